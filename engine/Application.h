@@ -1,0 +1,24 @@
+// Process-wide application facts: where resources and persistent data live,
+// focus/pause state and the quit request.
+#pragma once
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    // Folder for preferences, logs, records and journals (no trailing slash).
+    static std::string persistentDataPath;
+    // Folder that holds the named resources (resources/).
+    static std::string resourcesPath;
+    static bool isPlaying;       // false only in editing-mode code paths
+    static bool isFocused;
+    static bool quitRequested;
+    static std::string platform; // "Android" on the desktop stand-in
+
+    static void Quit() { quitRequested = true; }
+    // Creates the persistent folder if needed.
+    static bool EnsurePersistentDataPath();
+};
+
+}  // namespace engine

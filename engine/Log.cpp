@@ -1,0 +1,103 @@
+#include "engine/Log.h"
+
+#include <execinfo.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::pair<int, Log::Listener>> listeners;
+    int nextId = 1;
+    std::FILE* file = nullptr;
+    std::atomic<bool> enabled{true};
+    std::atomic<bool> echo{true};
+};
+
+LogState& State() {
+    static LogState* state = new LogState();  // outlives static destructors that log
+    return *state;
+}
+
+}  // namespace
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Log: return "Log";
+        case LogType::Warning: return "Warning";
+        case LogType::Error: return "Error";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+    LogState& s = State();
+    if (!s.enabled.load(std::memory_order_relaxed)) return;
+    std::string text(message);
+    std::string trace(stackTrace);
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard lock(s.mutex);
+        const char* prefix = type == LogType::Log ? "" : type == LogType::Warning ? "[warning] "
+                             : type == LogType::Error ? "[error] " : "[exception] ";
+        if (s.echo) {
+            std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
+            if (!trace.empty()) std::fprintf(stderr, "%s\n", trace.c_str());
+        }
+        if (s.file) {
+            std::fprintf(s.file, "%s%s\n", prefix, text.c_str());
+            if (!trace.empty()) std::fprintf(s.file, "%s\n", trace.c_str());
+            std::fflush(s.file);
+        }
+        listeners.reserve(s.listeners.size());
+        for (auto& [id, l] : s.listeners) listeners.push_back(l);
+    }
+    // Called outside the lock so a listener may log or unsubscribe.
+    for (auto& l : listeners) l(text, trace, type);
+}
+
+int Log::AddListener(Listener listener) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.listeners, [id](auto& p) { return p.first == id; });
+}
+
+void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
+bool Log::IsEnabled() { return State().enabled; }
+void Log::SetEcho(bool echo) { State().echo = echo; }
+
+void Log::SetFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+}
+
+std::string CaptureStackTrace(int skip) {
+    void* frames[32];
+    int n = backtrace(frames, 32);
+    char** names = backtrace_symbols(frames, n);
+    std::string out;
+    for (int i = skip; i < n && names; ++i) {
+        out += names[i];
+        out += '\n';
+    }
+    std::free(names);
+    return out;
+}
+
+}  // namespace engine
