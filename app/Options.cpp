@@ -1,0 +1,89 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace morvelith {
+
+namespace {
+bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno || *end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+bool ToFloat(const std::string& s, float lo, float hi, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    float v = std::strtof(s.c_str(), &end);
+    if (errno || *end || !(v >= lo && v <= hi)) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
+           "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
+           "                 [--bot [--levels N]]\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ToInt(v, 0, 1LL << 31, n)) return error = "--frames wants a whole number >= 0", false;
+            o.frames = int(n);
+        } else if (a == "--levels") {
+            if (!value(v)) return false;
+            if (!ToInt(v, 1, 100000, n)) return error = "--levels wants a whole number >= 1", false;
+            o.levels = int(n);
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!ToFloat(v, 0, 1e7f, o.seconds)) return error = "--seconds wants a number >= 0", false;
+        } else if (a == "--speed") {
+            if (!value(v)) return false;
+            if (!ToFloat(v, 0.01f, 100, o.speed)) return error = "--speed wants a number from 0.01 to 100", false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ToInt(v, 0, (1LL << 62), n)) return error = "--seed wants a whole number >= 0", false;
+            o.seed = uint64_t(n);
+            o.seedGiven = true;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--device") {
+            if (!value(o.device)) return false;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace morvelith

@@ -1,0 +1,27 @@
+// Command-line flags of the game executable.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace morvelith {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    int frames = -1;        // stop after this many frames (-1: no limit)
+    float seconds = -1;     // or after this much game time
+    std::string screenshot; // write the last frame as PNG
+    std::string dataDir;    // persistent data folder
+    bool seedGiven = false;
+    uint64_t seed = 0;
+    float speed = 1;        // time scale
+    std::string device;     // device profile for the host stand-in
+    std::string lang;       // overrides the profile's language tag
+    bool bot = false;
+    int levels = -1;
+};
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();
+
+}  // namespace morvelith

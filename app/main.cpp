@@ -1,0 +1,20 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Options.h"
+#include "app/HeadlessDemo.h"
+
+int main(int argc, char** argv) {
+    morvelith::Options options;
+    std::string error;
+    if (!morvelith::ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "morvelith: %s\n%s", error.c_str(), morvelith::UsageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(morvelith::UsageText(), stdout);
+        return 0;
+    }
+    return morvelith::RunHeadlessDemo(options);
+}

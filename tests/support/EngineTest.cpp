@@ -1,0 +1,67 @@
+#include "tests/support/EngineTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "engine/Application.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+
+namespace testsupport {
+
+namespace {
+std::mutex logMutex;
+std::vector<LogLine> logLines;
+}  // namespace
+
+void EngineTest::SetUp() {
+    engine::Engine::Reset();
+    engine::Resources::ClearCache();
+    engine::Random::InitState(12345);
+    engine::WallClock::SetSource([this] { return clockMs; });
+    {
+        std::lock_guard lock(logMutex);
+        logLines.clear();
+    }
+    listener_ = engine::Log::AddListener([](const std::string& text, const std::string&, engine::LogType type) {
+        std::lock_guard lock(logMutex);
+        logLines.push_back({text, type});
+    });
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    resourceDir = engine::Application::persistentDataPath + "/res-" + info->test_suite_name() + "-" + info->name();
+    std::filesystem::create_directories(resourceDir);
+    engine::Resources::AddSearchRoot(resourceDir);
+}
+
+void EngineTest::TearDown() {
+    engine::Engine::Reset();
+    engine::Resources::RemoveSearchRoot(resourceDir);
+    engine::Resources::ClearCache();
+    engine::WallClock::SetSource(nullptr);
+    engine::Log::RemoveListener(listener_);
+}
+
+void EngineTest::WriteResource(const std::string& path, const std::string& text) {
+    std::filesystem::path file = std::filesystem::path(resourceDir) / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    engine::Resources::ClearCache();
+}
+
+std::vector<LogLine> EngineTest::Logs() const {
+    std::lock_guard lock(logMutex);
+    return logLines;
+}
+
+bool EngineTest::Logged(const std::string& fragment) const { return CountLogged(fragment) > 0; }
+
+int EngineTest::CountLogged(const std::string& fragment) const {
+    std::lock_guard lock(logMutex);
+    int n = 0;
+    for (auto& l : logLines) n += l.text.find(fragment) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+}  // namespace testsupport

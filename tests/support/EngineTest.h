@@ -1,0 +1,43 @@
+// Fixture for tests that drive the engine: a clean scene, time and routines
+// before and after each test, a fixed seed, a fake wall clock, captured log
+// lines and a private resource folder searched before resources/.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace testsupport {
+
+struct LogLine {
+    std::string text;
+    engine::LogType type;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes resources/<path> in the test's own resource folder.
+    void WriteResource(const std::string& path, const std::string& text);
+    // Frames of 1/60 s (the test loop).
+    void Frames(int n, float dt = 1.0f / 60.0f) { engine::Engine::RunFrames(n, dt); }
+
+    // Log lines seen since SetUp (any thread).
+    std::vector<LogLine> Logs() const;
+    bool Logged(const std::string& fragment) const;
+    int CountLogged(const std::string& fragment) const;
+
+    int64_t clockMs = 1'700'000'000'000;  // the fake wall clock; tests move it
+    std::string resourceDir;
+
+private:
+    int listener_ = 0;
+};
+
+}  // namespace testsupport
