@@ -41,15 +41,14 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
     if (!s.enabled.load(std::memory_order_relaxed)) return;
     std::string text(message);
     std::string trace(stackTrace);
+    // Errors carry where they came from, as the engine's own log does.
+    if (trace.empty() && (type == LogType::Error || type == LogType::Exception)) trace = CaptureStackTrace(2);
     std::vector<Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
         const char* prefix = type == LogType::Log ? "" : type == LogType::Warning ? "[warning] "
                              : type == LogType::Error ? "[error] " : "[exception] ";
-        if (s.echo) {
-            std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
-            if (!trace.empty()) std::fprintf(stderr, "%s\n", trace.c_str());
-        }
+        if (s.echo) std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
         if (s.file) {
             std::fprintf(s.file, "%s%s\n", prefix, text.c_str());
             if (!trace.empty()) std::fprintf(s.file, "%s\n", trace.c_str());
