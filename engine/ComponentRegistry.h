@@ -144,8 +144,10 @@ public:
         return true;
     }
 
-    template <class T, class F>
-    static Field MakeField(const char* name, F T::*member) {
+    // `member` may belong to a base of T (fields inherited from a base class).
+    template <class T, class F, class B>
+    static Field MakeField(const char* name, F B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "the field must belong to the component or a base of it");
         std::string n = name;
         return Field{n, [member, n](Component* c, const nlohmann::json& j, BuildContext& ctx) {
                          detail::FieldIO<F>::Read(static_cast<T*>(c)->*member, j, ctx, n);

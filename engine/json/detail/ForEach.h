@@ -1,24 +1,7 @@
-// ENGINE_JSON_DETAIL_FOR_EACH(m, a, b, c) expands to m(a) m(b) m(c).
-// Recursion through __VA_OPT__: every rescan takes one more argument, and
-// four levels of four rescans allow 256 arguments, which covers the widest
-// records (the app configuration has about 65 members). An empty list
-// expands to nothing.
+// ENGINE_JSON_DETAIL_FOR_EACH(m, a, b, c) expands to m(a) m(b) m(c), on the
+// engine's shared macro iteration (up to 256 arguments; empty lists allowed).
 #pragma once
+#include "engine/detail/ForEach.h"
 
-#define ENGINE_JSON_DETAIL_PARENS ()
-
-#define ENGINE_JSON_DETAIL_EXPAND(...) \
-    ENGINE_JSON_DETAIL_EXPAND4(ENGINE_JSON_DETAIL_EXPAND4(ENGINE_JSON_DETAIL_EXPAND4(ENGINE_JSON_DETAIL_EXPAND4(__VA_ARGS__))))
-#define ENGINE_JSON_DETAIL_EXPAND4(...) \
-    ENGINE_JSON_DETAIL_EXPAND3(ENGINE_JSON_DETAIL_EXPAND3(ENGINE_JSON_DETAIL_EXPAND3(ENGINE_JSON_DETAIL_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_DETAIL_EXPAND3(...) \
-    ENGINE_JSON_DETAIL_EXPAND2(ENGINE_JSON_DETAIL_EXPAND2(ENGINE_JSON_DETAIL_EXPAND2(ENGINE_JSON_DETAIL_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_DETAIL_EXPAND2(...) \
-    ENGINE_JSON_DETAIL_EXPAND1(ENGINE_JSON_DETAIL_EXPAND1(ENGINE_JSON_DETAIL_EXPAND1(ENGINE_JSON_DETAIL_EXPAND1(__VA_ARGS__))))
-#define ENGINE_JSON_DETAIL_EXPAND1(...) __VA_ARGS__
-
-#define ENGINE_JSON_DETAIL_FOR_EACH(macro, ...) \
-    __VA_OPT__(ENGINE_JSON_DETAIL_EXPAND(ENGINE_JSON_DETAIL_FOR_EACH_STEP(macro, __VA_ARGS__)))
-#define ENGINE_JSON_DETAIL_FOR_EACH_STEP(macro, first, ...) \
-    macro(first) __VA_OPT__(ENGINE_JSON_DETAIL_FOR_EACH_AGAIN ENGINE_JSON_DETAIL_PARENS(macro, __VA_ARGS__))
-#define ENGINE_JSON_DETAIL_FOR_EACH_AGAIN() ENGINE_JSON_DETAIL_FOR_EACH_STEP
+#define ENGINE_JSON_DETAIL_APPLY(m, x) m(x)
+#define ENGINE_JSON_DETAIL_FOR_EACH(m, ...) ENGINE_FOR_EACH(ENGINE_JSON_DETAIL_APPLY, m, __VA_ARGS__)
