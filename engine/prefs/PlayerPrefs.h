@@ -4,6 +4,7 @@
 // Save/Close, with WAL journaling, so a killed process keeps every value of
 // the frames it finished. A store that cannot be opened logs an error and the
 // game runs on the cache alone (defaults for everything not yet written).
+// Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,7 +14,9 @@ namespace engine {
 class PlayerPrefs {
 public:
     // Opens or creates the store file. Returns false (after logging) when the
-    // file is unusable; the store then keeps working in memory only.
+    // file is unusable; the store then keeps working in memory only and the
+    // file is left untouched. Writes and deletions made before Open are
+    // newer than the file and win (committed with the next frame).
     static bool Open(const std::string& path);
     // Commits pending writes and closes the file; the cache is cleared.
     static void Close();

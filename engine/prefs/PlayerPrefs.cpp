@@ -1,0 +1,285 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Text.h"
+#include "engine/prefs/detail/PrefsCache.h"
+
+namespace engine {
+namespace {
+
+using detail::PrefEntry;
+using detail::PrefType;
+
+// Nothing else should hold the file; a short wait covers a stray reader
+// without stalling a frame for long.
+constexpr int kBusyTimeoutMs = 100;
+
+// `value` has no declared type, so SQLite keeps each value's storage class
+// (INTEGER, REAL, TEXT) as bound.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+struct Statements {
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    sqlite3_stmt* eraseAll = nullptr;
+
+    void FinalizeAll() {
+        for (sqlite3_stmt** s : {&begin, &commit, &rollback, &upsert, &erase, &eraseAll}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+    }
+};
+
+struct Store {
+    detail::PrefsCache cache;
+    sqlite3* db = nullptr;
+    Statements stmts;
+    std::string path;
+    bool commitFailing = false;  // the current failure streak is already logged
+};
+
+Store& TheStore() {
+    static Store* store = new Store();  // outlives static destructors
+    return *store;
+}
+
+// Runs a statement that returns no rows; resets it for reuse.
+int Run(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+}
+
+// The first text answer of a PRAGMA; false when it fails.
+bool QueryText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        out.assign(text ? reinterpret_cast<const char*>(text) : "");
+        rc = sqlite3_step(stmt);
+        while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool ReadAll(sqlite3* db, std::vector<std::pair<std::string, PrefEntry>>& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!key) continue;
+        std::string name(key, size_t(sqlite3_column_bytes(stmt, 0)));
+        PrefEntry e;
+        switch (sqlite3_column_int(stmt, 1)) {
+            case int(PrefType::Int):
+                e.type = PrefType::Int;
+                e.intValue = sqlite3_column_int(stmt, 2);
+                break;
+            case int(PrefType::Float):
+                e.type = PrefType::Float;
+                // SQLite stores NaN as NULL.
+                e.floatValue = sqlite3_column_type(stmt, 2) == SQLITE_NULL
+                                   ? std::numeric_limits<float>::quiet_NaN()
+                                   : float(sqlite3_column_double(stmt, 2));
+                break;
+            case int(PrefType::String): {
+                e.type = PrefType::String;
+                const unsigned char* text = sqlite3_column_text(stmt, 2);
+                if (text) e.stringValue.assign(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt, 2)));
+                break;
+            }
+            default:
+                continue;  // a type this build does not know: leave the row alone
+        }
+        rows.emplace_back(std::move(name), std::move(e));
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+}
+
+void CloseFile(Store& s) {
+    s.stmts.FinalizeAll();
+    sqlite3_close_v2(s.db);
+    s.db = nullptr;
+    s.path.clear();
+    s.commitFailing = false;
+}
+
+int WriteChanges(Store& s) {
+    Statements& st = s.stmts;
+    int rc = Run(st.begin);
+    if (rc != SQLITE_DONE) return rc;
+    if (s.cache.WipePending() && (rc = Run(st.eraseAll)) != SQLITE_DONE) return rc;
+    for (const detail::PrefsCache::Node* n : s.cache.Dirty()) {
+        const std::string& key = n->first;
+        const PrefEntry& e = n->second;
+        sqlite3_stmt* stmt = e.present ? st.upsert : st.erase;
+        sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        if (e.present) {
+            sqlite3_bind_int(stmt, 2, int(e.type));
+            switch (e.type) {
+                case PrefType::Int: sqlite3_bind_int(stmt, 3, e.intValue); break;
+                case PrefType::Float: sqlite3_bind_double(stmt, 3, double(e.floatValue)); break;
+                case PrefType::String:
+                    sqlite3_bind_text(stmt, 3, e.stringValue.data(), int(e.stringValue.size()), SQLITE_STATIC);
+                    break;
+            }
+        }
+        rc = Run(stmt);
+        if (rc != SQLITE_DONE) return rc;
+    }
+    return Run(st.commit);
+}
+
+// One transaction for everything changed since the last commit. On failure
+// nothing is marked committed, so the next call writes it all again.
+bool Commit(Store& s) {
+    if (!s.db || !s.cache.HasChanges()) return true;
+    if (WriteChanges(s) != SQLITE_DONE) {
+        std::string message = sqlite3_errmsg(s.db);
+        if (!sqlite3_get_autocommit(s.db)) Run(s.stmts.rollback);
+        // Retried every frame: log once per failure streak, not 60 times a second.
+        if (!s.commitFailing) {
+            Log::Error(Concat("PlayerPrefs: cannot save to ", s.path, ": ", message,
+                              "; changes are kept in memory and retried"));
+            s.commitFailing = true;
+        }
+        return false;
+    }
+    if (s.commitFailing) {
+        Log::Info(Concat("PlayerPrefs: saving to ", s.path, " works again"));
+        s.commitFailing = false;
+    }
+    s.cache.MarkCommitted();
+    return true;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const std::string& path) {
+    Store& s = TheStore();
+    if (s.db) Close();
+
+    sqlite3* db = nullptr;
+    Statements st;
+    std::vector<std::pair<std::string, PrefEntry>> rows;
+    std::string message;
+    std::string journal;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    bool ok = rc == SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // SQLite falls back to read-only for a write-protected file without
+        // saying so; every commit would then fail.
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            ok = false;
+            message = sqlite3_errstr(SQLITE_READONLY);
+        }
+    }
+    std::string check;
+    ok = ok && QueryText(db, "PRAGMA journal_mode=WAL", journal) &&
+         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+         QueryText(db, "PRAGMA quick_check", check);
+    if (ok && check != "ok") {
+        ok = false;
+        message = Concat(sqlite3_errstr(SQLITE_CORRUPT), " (", check, ")");
+    }
+    ok = ok && Prepare(db, "BEGIN IMMEDIATE", &st.begin) && Prepare(db, "COMMIT", &st.commit) &&
+         Prepare(db, "ROLLBACK", &st.rollback) &&
+         Prepare(db,
+                 "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                 &st.upsert) &&
+         Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.erase) &&
+         Prepare(db, "DELETE FROM prefs", &st.eraseAll) && ReadAll(db, rows);
+
+    if (!ok) {
+        if (message.empty()) message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        Log::Error(Concat("PlayerPrefs: cannot open ", path, ": ", message,
+                          "; preferences are kept in memory only"));
+        st.FinalizeAll();
+        sqlite3_close_v2(db);  // never touch the file further: it may hold the player's data
+        return false;
+    }
+    if (journal != "wal")
+        Log::Warning(Concat("PlayerPrefs: ", path, " uses journal mode ", journal, " instead of wal"));
+
+    s.db = db;
+    s.stmts = st;
+    s.path = path;
+    s.commitFailing = false;
+    for (auto& [key, entry] : rows) s.cache.Load(std::move(key), entry);
+    return true;
+}
+
+void PlayerPrefs::Close() {
+    Store& s = TheStore();
+    if (s.db) {
+        if (!Commit(s)) Log::Error(Concat("PlayerPrefs: closing ", s.path, " with unsaved changes; they are lost"));
+        CloseFile(s);
+    }
+    s.cache.Reset();
+}
+
+bool PlayerPrefs::IsOpen() { return TheStore().db != nullptr; }
+
+void PlayerPrefs::SetInt(const std::string& key, int32_t value) { TheStore().cache.SetInt(key, value); }
+
+int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
+    const PrefEntry* e = TheStore().cache.Find(key);
+    return e && e->type == PrefType::Int ? e->intValue : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) { TheStore().cache.SetFloat(key, value); }
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    const PrefEntry* e = TheStore().cache.Find(key);
+    return e && e->type == PrefType::Float ? e->floatValue : defaultValue;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    TheStore().cache.SetString(key, value);
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    const PrefEntry* e = TheStore().cache.Find(key);
+    return e && e->type == PrefType::String ? e->stringValue : defaultValue;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return TheStore().cache.Find(key) != nullptr; }
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Store& s = TheStore();
+    s.cache.Delete(key, /*rememberUnknown=*/s.db == nullptr);
+}
+
+void PlayerPrefs::DeleteAll() { TheStore().cache.DeleteAll(); }
+
+void PlayerPrefs::Save() { Commit(TheStore()); }
+
+void PlayerPrefs::CommitFrame() { Commit(TheStore()); }
+
+}  // namespace engine
