@@ -101,22 +101,25 @@ void World::RunLateUpdate() {
     ForEachLive(lateUpdates_, iterating_, [](Component* c) { Call(c, "LateUpdate", [c] { c->LateUpdate(); }); });
 }
 
-void World::BroadcastFocus(bool focus) {
+namespace {
+// Every active component gets the notice; held as references so a handler
+// may destroy others (or itself) meanwhile.
+template <class F>
+void Broadcast(const std::vector<GameObject*>& roots, const char* what, F notify) {
     std::vector<Ref<Component>> all;
-    for (GameObject* r : RootObjects())
+    for (GameObject* r : roots)
         for (Component* c : r->GetComponentsInChildren<Component>()) all.emplace_back(c);
     for (auto& ref : all)
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled())
-            Call(c, "OnApplicationFocus", [c, focus] { c->OnApplicationFocus(focus); });
+        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) World::Call(c, what, [&] { notify(c); });
+}
+}  // namespace
+
+void World::BroadcastFocus(bool focus) {
+    Broadcast(RootObjects(), "OnApplicationFocus", [focus](Component* c) { c->OnApplicationFocus(focus); });
 }
 
 void World::BroadcastPause(bool pause) {
-    std::vector<Ref<Component>> all;
-    for (GameObject* r : RootObjects())
-        for (Component* c : r->GetComponentsInChildren<Component>()) all.emplace_back(c);
-    for (auto& ref : all)
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled())
-            Call(c, "OnApplicationPause", [c, pause] { c->OnApplicationPause(pause); });
+    Broadcast(RootObjects(), "OnApplicationPause", [pause](Component* c) { c->OnApplicationPause(pause); });
 }
 
 void World::RunDestroys() {

@@ -57,7 +57,6 @@ public:
 
     // Safe invocation of a lifecycle callback: an exception is logged with
     // the component's name and does not stop the loop.
-    static void Invoke(Component* c, const char* what, const std::function<void()>& f);
     template <class F>
     static void Call(Component* c, const char* what, F&& f) {
         try {
