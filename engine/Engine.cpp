@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/detail/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/tween/DOTween.h"
 
 namespace engine {
 
@@ -138,6 +139,7 @@ void Engine::Reset() {
     world.SetInFrame(false);
     world.Clear();
     Routines::Clear();
+    DOTween::Clear();
     SceneManager::Reset();
     Loop& l = L();
     l.time = l.unscaledTime = l.realtime = l.fixedTime = l.accumulator = 0;
