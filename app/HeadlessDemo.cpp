@@ -1,24 +1,43 @@
 #include "app/HeadlessDemo.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "app/AppSession.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/render/FrameRenderer.h"
 
 namespace morvelith {
 
-int RunHeadlessDemo(const Options& options) {
-    if (options.seedGiven) engine::Random::InitState(options.seed);
-    engine::Time::timeScale = options.speed;
+int RunHeadless(const Options& options) {
+    AppSession session;
+    if (!session.Start(options)) return 1;
     engine::SceneManager::LoadScene("Demo");
-    int frames = options.frames >= 0 ? options.frames : 120;
-    engine::Engine::RunFrames(frames, 1.0f / 60.0f);
-    std::printf("demo: %d frames, game time %.2f s\n", engine::Time::frameCount, double(engine::Time::time));
-    engine::Engine::Reset();
-    return 0;
+    const float dt = 1.0f / 60.0f;
+    int frames = options.frames >= 0 ? options.frames
+                 : options.seconds >= 0 ? int(std::ceil(options.seconds / dt - 1e-4))
+                                        : 120;
+    engine::Engine::RunFrames(frames, dt);
+    std::printf("demo: scene %s, %d frames, game time %.2f s\n", engine::SceneManager::activeSceneName().c_str(),
+                engine::Time::frameCount, double(engine::Time::time));
+    int rc = 0;
+    if (!options.screenshot.empty()) {
+        auto renderer = engine::render::FrameRenderer::CreateOffscreen(540, 960);
+        if (renderer) {
+            renderer->Render();
+            if (renderer->SavePng(options.screenshot))
+                std::printf("screenshot: %s (%dx%d, %s)\n", options.screenshot.c_str(), renderer->width(),
+                            renderer->height(), renderer->backendName().c_str());
+            else
+                rc = 1;
+        } else {
+            rc = 1;
+        }
+        if (rc) std::fprintf(stderr, "morvelith: the screenshot could not be written\n");
+    }
+    return rc;
 }
 
 }  // namespace morvelith

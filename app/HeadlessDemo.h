@@ -1,7 +1,8 @@
-// The headless demo: loads the demo scene, runs frames and prints what ran.
+// The game without a window: fixed 1/60 s frames, no audio device, and the
+// last frame drawn offscreen when a screenshot is asked for. Prints what ran.
 #pragma once
 #include "app/Options.h"
 
 namespace morvelith {
-int RunHeadlessDemo(const Options& options);
+int RunHeadless(const Options& options);
 }

@@ -2,8 +2,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Options.h"
+#include "app/Bot.h"
 #include "app/HeadlessDemo.h"
+#include "app/Options.h"
+#include "app/WindowApp.h"
 
 int main(int argc, char** argv) {
     morvelith::Options options;
@@ -16,5 +18,6 @@ int main(int argc, char** argv) {
         std::fputs(morvelith::UsageText(), stdout);
         return 0;
     }
-    return morvelith::RunHeadlessDemo(options);
+    if (options.headless && options.bot) return morvelith::RunBot(options);
+    return options.headless ? morvelith::RunHeadless(options) : morvelith::RunWindow(options);
 }

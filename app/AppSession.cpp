@@ -1,0 +1,49 @@
+#include "app/AppSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace morvelith {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/morvelith";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/morvelith";
+    return "morvelith-data";
+}
+
+bool AppSession::Start(const Options& o) {
+    engine::Application::persistentDataPath = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    while (engine::Application::persistentDataPath.size() > 1 && engine::Application::persistentDataPath.back() == '/')
+        engine::Application::persistentDataPath.pop_back();
+    if (!engine::Application::EnsurePersistentDataPath()) {
+        std::fprintf(stderr, "morvelith: cannot create the data folder %s\n", engine::Application::persistentDataPath.c_str());
+        return false;
+    }
+    engine::Log::SetFile(engine::Application::persistentDataPath + "/log.txt");
+    engine::PlayerPrefs::Open(engine::Application::persistentDataPath + "/prefs.db");
+#ifdef MORVELITH_GENERATED_DIR
+    engine::Resources::AddSearchRoot(MORVELITH_GENERATED_DIR);
+#endif
+    if (o.seedGiven) engine::Random::InitState(o.seed);
+    engine::Time::timeScale = o.speed;
+    started_ = true;
+    return true;
+}
+
+void AppSession::Stop() {
+    if (!started_) return;
+    started_ = false;
+    engine::Engine::Reset();
+    engine::PlayerPrefs::Close();
+    engine::Log::SetFile("");
+}
+
+}  // namespace morvelith

@@ -1,0 +1,61 @@
+// The game executable run as a player or a script would run it.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/Application.h"
+
+namespace {
+
+struct ProcessResult {
+    int status = -1;
+    std::string out;
+};
+
+ProcessResult Exec(const std::string& args) {
+    ProcessResult r;
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + MORVELITH_APP + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    r.status = pclose(p);
+    return r;
+}
+
+TEST(GameExecutable, HeadlessRunWritesTheScreenshotAndItsDataFolder) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(engine::Application::persistentDataPath) / "app-headless";
+    fs::remove_all(dir);
+    fs::path shot = dir / "shot.png";
+    ProcessResult r = Exec("--headless --frames 3 --seed 7 --speed 2 --data-dir '" + (dir / "data").string() + "' --screenshot '" +
+                 shot.string() + "'");
+    fs::create_directories(dir);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("demo: scene Demo, 3 frames, game time 0.10 s"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.db"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "data" / "log.txt"));
+    SDL_Surface* s = IMG_Load(shot.string().c_str());
+    ASSERT_NE(s, nullptr) << r.out;
+    EXPECT_EQ(s->w, 540);
+    EXPECT_EQ(s->h, 960);
+    SDL_FreeSurface(s);
+}
+
+TEST(GameExecutable, WindowModeWithoutADisplayStillRuns) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(engine::Application::persistentDataPath) / "app-window";
+    // The dummy video driver gives a window that nobody sees: the window
+    // loop, its renderer and the screenshot from it still run.
+    ProcessResult r = Exec("--frames 2 --data-dir '" + (dir / "data").string() + "' --screenshot '" + (dir / "w.png").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::is_regular_file(dir / "w.png")) << r.out;
+    ProcessResult bad = Exec("--frames many");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.out.find("--frames wants a whole number"), std::string::npos) << bad.out;
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Keyboard and pointer state as game code reads it (GetKeyDown, mousePosition...),
+// and the feeds the host uses to put events in: the desktop window maps
+// mouse and keys here, tests use TestInput. A key fed between frames is
+// "down" during the next frame and cleared at its end. Pointer feeds also
+// drive the event system, which delivers pointer events to the UI.
+#pragma once
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/PointerEventData.h"
+
+namespace engine::input {
+
+class Input {
+public:
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool anyKeyDown();
+    // 0 left, 1 right, 2 middle.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    // Screen pixels, origin bottom left.
+    static Vector3 mousePosition();
+    // Text typed this frame.
+    static const std::string& inputString();
+
+    // Host feeds.
+    static void FeedKey(KeyCode key, bool down);
+    static void FeedText(const std::string& utf8);
+    static void FeedPointerDown(Vector2 screen, PointerButton button = PointerButton::Left);
+    static void FeedPointerUp(Vector2 screen, PointerButton button = PointerButton::Left);
+    static void FeedPointerMove(Vector2 screen);
+
+    // End of frame: clears the per-frame flags (the engine calls it).
+    static void EndFrame();
+    static void Reset();
+};
+
+}  // namespace engine::input

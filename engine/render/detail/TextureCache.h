@@ -1,0 +1,56 @@
+// Textures of one SDL renderer: sprites rasterised near the size they are
+// drawn at, text runs, and a soft dot for untextured particles. Entries
+// not used for a while are freed.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine::ui {
+class Sprite;
+}
+
+namespace engine::render::detail {
+
+struct Tex {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    bool opaque = false;
+    uint64_t lastUsed = 0;
+};
+
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* r) : renderer_(r) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // A texture of the sprite for drawing at about w x h output pixels
+    // (SVG: rasterised at that size; PNG: its own pixels). Null if none.
+    const Tex* Sprite(const ui::Sprite& s, float w, float h);
+    // White text, to be tinted when drawn. Null for empty text or no font.
+    const Tex* Text(const std::string& text, int pixelSize, bool bold, bool italic);
+    const Tex* SoftDot();
+
+    void BeginFrame(uint64_t frame) { frame_ = frame; }
+    void EndFrame();
+    int size() const { return int(sprites_.size() + texts_.size()); }
+
+private:
+    Tex Upload(SDL_Surface* s);
+    SDL_Renderer* renderer_;
+    uint64_t frame_ = 0;
+    std::unordered_map<std::string, Tex> sprites_, texts_;
+    // Recent raster sizes per sprite file: sprites whose drawn size keeps
+    // changing (animated) get coarser size steps.
+    std::unordered_map<std::string, std::pair<uint64_t, int>> churn_;
+    Tex dot_;
+};
+
+}  // namespace engine::render::detail

@@ -1,0 +1,60 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/LayoutElement.h"
+
+namespace engine::ui {
+
+void from_json(const nlohmann::json& j, RectOffset& r) {
+    if (j.is_array()) {
+        if (j.size() != 4) throw std::runtime_error("padding is [left, right, top, bottom]");
+        r = {j[0].get<int>(), j[1].get<int>(), j[2].get<int>(), j[3].get<int>()};
+        return;
+    }
+    r.left = j.value("left", 0);
+    r.right = j.value("right", 0);
+    r.top = j.value("top", 0);
+    r.bottom = j.value("bottom", 0);
+}
+
+std::vector<Transform*> LayoutGroup::rectChildren() const {
+    std::vector<Transform*> out;
+    const Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        Transform* c = t->GetChild(i);
+        GameObject* go = c->gameObject();
+        if (!go->activeSelf() || go->destroying()) continue;
+        bool ignore = false;
+        for (auto& comp : go->components())
+            if (auto* le = dynamic_cast<LayoutElement*>(comp.get()); le && le->enabled() && le->ignoreLayout) ignore = true;
+        if (!ignore) out.push_back(c);
+    }
+    return out;
+}
+
+float LayoutGroup::GetAlignmentOnAxis(int axis) const {
+    return axis == 0 ? AnchorX(childAlignment) : AnchorY(childAlignment);
+}
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    float required = requiredSpaceWithoutPadding + float(axis == 0 ? padding.horizontal() : padding.vertical());
+    float available = axis == 0 ? transform()->rectSize().x : transform()->rectSize().y;
+    float surplus = available - required;
+    return float(axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(Transform* child, int axis, float pos, float size, float scale, bool setSize) {
+    child->anchorMin = child->anchorMax = {0, 1};
+    if (setSize) {
+        if (axis == 0)
+            child->sizeDelta.x = size;
+        else
+            child->sizeDelta.y = size;
+    }
+    if (axis == 0)
+        child->anchoredPosition.x = pos + size * child->pivot.x * scale;
+    else
+        child->anchoredPosition.y = -pos - size * (1 - child->pivot.y) * scale;
+}
+
+}  // namespace engine::ui
