@@ -17,6 +17,13 @@ ENGINE_UI_ENUM_JSON(RenderMode, {
     {RenderMode::WorldSpace, "WorldSpace"},})
 
 namespace {
+// Enabled canvases on active objects, in the order they were enabled: the
+// per-frame update visits these instead of walking the whole scene.
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> live;
+    return live;
+}
+
 Canvas* EnabledCanvasOn(const GameObject* go) {
     for (auto& c : go->components())
         if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled() && !cv->destroying()) return cv;
@@ -86,17 +93,24 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    LiveCanvases().push_back(this);
     if (isRootCanvas()) InternalFitRoot();
 }
 
+void Canvas::OnDisable() { std::erase(LiveCanvases(), this); }
+
 void Canvas::ForceUpdateCanvases() {
-    detail::WalkActive([](GameObject* go) {
-        Canvas* c = EnabledCanvasOn(go);
-        if (!c) return detail::Walk::Descend;
-        if (c->isRootCanvas()) c->InternalFitRoot();
-        LayoutRebuilder::AutoRebuild(go->transform());
-        return detail::Walk::Skip;
-    });
+    // A snapshot: a layout rebuild may enable or disable canvases.
+    static std::vector<Ref<Canvas>> roots;
+    roots.clear();
+    for (Canvas* c : LiveCanvases())
+        if (c->isRootCanvas()) roots.emplace_back(c);
+    for (auto& ref : roots)
+        if (Canvas* c = ref.get(); c && c->isActiveAndEnabled()) {
+            c->InternalFitRoot();
+            LayoutRebuilder::AutoRebuild(c->transform());
+        }
+    roots.clear();
 }
 
 Affine2D CameraScreenFromWorld() {

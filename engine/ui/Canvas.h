@@ -46,6 +46,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     // Engine internals: fits a root canvas's rect to the screen.
     void InternalFitRoot();
