@@ -10,6 +10,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/detail/World.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/DOTween.h"
 
@@ -140,6 +141,7 @@ void Engine::Reset() {
     world.Clear();
     Routines::Clear();
     DOTween::Clear();
+    input::Input::Reset();
     SceneManager::Reset();
     Loop& l = L();
     l.time = l.unscaledTime = l.realtime = l.fixedTime = l.accumulator = 0;
