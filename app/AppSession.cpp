@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/host/desktop/DesktopHost.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -32,6 +33,7 @@ bool AppSession::Start(const Options& o) {
 #ifdef MORVELITH_GENERATED_DIR
     engine::Resources::AddSearchRoot(MORVELITH_GENERATED_DIR);
 #endif
+    engine::host::desktop::DesktopHost::Start(o.device, o.lang);
     if (o.seedGiven) engine::Random::InitState(o.seed);
     engine::Time::timeScale = o.speed;
     started_ = true;
@@ -42,6 +44,7 @@ void AppSession::Stop() {
     if (!started_) return;
     started_ = false;
     engine::Engine::Reset();
+    engine::host::desktop::DesktopHost::Stop();
     engine::PlayerPrefs::Close();
     engine::Log::SetFile("");
 }
