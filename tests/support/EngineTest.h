@@ -1,6 +1,7 @@
 // Fixture for tests that drive the engine: a clean scene, time and routines
 // before and after each test, a fixed seed, a fake wall clock, captured log
-// lines and a private resource folder searched before resources/.
+// lines and a private resource folder (searched after resources/, so tests
+// use names of their own).
 #pragma once
 #include <gtest/gtest.h>
 
