@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Bot.h"
 #include "app/HeadlessDemo.h"
 #include "app/Options.h"
 #include "app/WindowApp.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         std::fputs(morvelith::UsageText(), stdout);
         return 0;
     }
+    if (options.headless && options.bot) return morvelith::RunBot(options);
     return options.headless ? morvelith::RunHeadless(options) : morvelith::RunWindow(options);
 }

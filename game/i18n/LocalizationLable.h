@@ -1,0 +1,22 @@
+// On a UI text: shows the game-table text of `key` whenever it is enabled;
+// with `isFontModefy`, devices whose system language is not Chinese (or
+// Simplified Chinese) get `EnFontSize` instead of the template's size.
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+
+class LocalizationLable : public engine::Component {
+public:
+    std::string key;
+    bool isFontModefy = false;
+    int EnFontSize = 0;
+    std::string value;   // carried by the templates, not used
+    int sheetIndex = 0;  // carried by the templates, not used
+
+    void Refresh();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,161 @@
+// The game controller: the eleven persisted counters, the switch between the
+// title screen and the game screen, the life of a level (start, board
+// generation, play, the no-move countdown, victory, failure, leaving), tap
+// routing by prop mode, the score and its multiplier, the drop and shift
+// sequence after every move, the back key and the game-pass request cycle.
+// Timers count fixed steps (50 per second).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+#include "engine/Transform.h"
+#include "engine/tween/DOTween.h"
+#include "game/frame/SingletonComponent.h"
+#include "game/puzzle/PrefsType.h"
+
+class Cat;
+class GamePanel;
+class PropPanel;
+class ScoreAnimScript;
+class StarsShow;
+class StartPanel;
+namespace vesk {
+class GCBase;
+}
+
+class GameManager : public VeskGames::Singleton::SingletonComponent<GameManager> {
+public:
+    // Set in the scene.
+    engine::Ref<StartPanel> startPanl;
+    engine::Ref<PropPanel> propPanl;
+    engine::Ref<GamePanel> gamePanl;
+    engine::TemplatePtr textAnimObj;
+    engine::Ref<engine::Transform> frame;
+
+    engine::TemplatePtr _selectColor;
+    float sizeScale = 0.00625f;
+    bool isFirstTime = false;
+    bool isPlaying = false;
+    bool isBreak = false;
+    bool isMove = false;
+    std::array<int, kPrefsTypeCount> ppsDic{};
+    std::vector<engine::Ref<ScoreAnimScript>> _scores;
+    std::shared_ptr<StarsShow> starsShow;
+    int targetScore = 0;
+    int maxScore = 0;
+    int scoreMul = 1;
+    bool bgMusic = false, shake = false, keypadTone = false;
+    bool _isSelectColoring = false, _isBanClickStar = false, _isPopOneing = false;
+    bool isGameOver = true;
+    int starTweenShowCount = 0;
+    // Tiles of the current move still to pop; 200 means no move is pending.
+    int DestroyCatCount = 200;
+    bool isRecheck = true;
+    bool isAD = false;
+    float size = 1;
+    bool ispopred = true;
+    bool corSaret = false;
+    bool isInit = false;
+    // Seconds between game-pass requests; comes from the game configuration
+    // (popRedPacket) once that exists.
+    int popRedPacket = 10;
+
+    // Counters.
+    int coinCount() const { return ppsDic[int(PrefsType::coinCount)]; }
+    int level() const { return ppsDic[int(PrefsType::level)]; }
+    int score() const { return ppsDic[int(PrefsType::score)]; }
+    int giftLevel() const { return ppsDic[int(PrefsType::giftLevel)]; }
+    int randomCount() const { return ppsDic[int(PrefsType::randomCount)]; }
+    int selectColorCount() const { return ppsDic[int(PrefsType::selectColorCount)]; }
+    int popOneCount() const { return ppsDic[int(PrefsType::popOneCount)]; }
+    int coinAddCount() const { return ppsDic[int(PrefsType::coinAddCount)]; }
+    bool BgMusic() const { return bgMusic; }
+    bool Shake() const { return shake; }
+    bool KeypadTone() const { return keypadTone; }
+
+    void SetCount(PrefsType type, int count);
+    void AddOrSubCount(PrefsType type, int delta);
+    int GetCount(PrefsType type) const { return ppsDic[int(type)]; }
+    void setBool(PrefsType type, bool isOn);
+
+    void SetScore(int value, bool isRightNow);
+    void AddScore(int value, bool isRightNow);
+    void SetScoreMul(int mul);
+
+    // Flow.
+    void Play();
+    void NewGame();
+    void ContinueGame();
+    void ContinueGame(int level, int score);
+    void NewLevelA();
+    void NewLevelB();
+    void GameBreak();
+    void CheckGameVictoryFailure();
+    void Victory();
+    void Failure();
+    void recheckGameOver();
+    void ToTitle();
+    void ToStartPanel();
+    void ToGamePanel();
+    // The level intro; its end generates the board.
+    void StartIntro();
+
+    // Board hooks.
+    void MouseDownStarHandler(engine::GameObject* obj);
+    void SetStarTweenShowCount(int value);
+    void addScoreAnim(ScoreAnimScript* flyer);
+    void SetIsGameOver(bool value);
+    void SetPropUIEnabled(bool value);
+    void ChangeStarColor(Cat* cat, int targetCor);
+    void PropRandom();
+    void PropSelectColor();
+    void PropPopOne();
+    void PropCoinAdd();
+    void ReLoadTime();
+    engine::Tween GetDown(Cat* cat, bool isLeft);
+    engine::Tween GetLeft(Cat* cat, bool isDown);
+
+    // Game-pass request cycle.
+    void CheckPopRed();
+    void receiveGamePass(vesk::GCBase* gcBase);
+
+    // Flyers between Play and Complete (cancelled when a level is left).
+    void FlyerStarted(ScoreAnimScript* flyer);
+    void FlyerEnded(ScoreAnimScript* flyer);
+
+    // Idle: the board has fully appeared, no move, prop or bar is pending.
+    bool IsBoardIdle() const;
+
+    void Start() override;
+    void Update() override;
+
+protected:
+    void AwakeValidly() override;
+
+private:
+    void Pop(engine::GameObject* obj);
+    void PopOneHandler(engine::GameObject* obj);
+    void CreateSelectColorBar(engine::GameObject* obj);
+    void FitFrame();
+    void CompleteMove();
+    void DropQueuedFlyers();
+    bool HudActive() const;
+
+    engine::Routine PlayScores();
+    engine::Routine RecheckCountdown(std::shared_ptr<StarsShow> board);
+    engine::Routine rankClear();
+    engine::Routine PopRedCooldown(int seconds);
+
+    engine::Coroutine scoreRoutine_;
+    engine::Coroutine cooldownRoutine_;
+    bool scoreRoutineRunning_ = false;
+    std::vector<engine::Ref<ScoreAnimScript>> flying_;
+    engine::WaitForFixedUpdate fUpdate;
+    engine::WaitForSeconds ws{0.02f};
+};

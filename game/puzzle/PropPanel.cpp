@@ -1,0 +1,211 @@
+#include "game/puzzle/PropPanel.h"
+
+#include <cmath>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "engine/tween/DOTween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/frame/UIManager.h"
+#include "game/i18n/GameLanguageLocalizationManager.h"
+#include "game/puzzle/GameData.h"
+#include "game/puzzle/GameManager.h"
+#include "game/puzzle/PassGiftBagData.h"
+#include "game/puzzle/SoundMan.h"
+
+ENGINE_REGISTER_COMPONENT(PropPanel, level, target, score, txtRewardScore, txtRemainStars, len, frame, random,
+                          selectColor, popOne, coinAdd, setting, gift, BunRects, Box);
+
+using GameLanguage::GameLanguageLocalizationManager;
+
+namespace {
+GameManager* Game() { return GameManager::IsInstantiated() ? GameManager::Instance() : nullptr; }
+
+void ButtonSound() {
+    if (SoundMan* s = SoundMan::Get()) s->Play("按钮", 1, 0);
+}
+
+engine::Ref<engine::ui::Text> TextIn(const engine::Ref<engine::ui::Button>& b) {
+    return b ? b->gameObject()->GetComponentInChildren<engine::ui::Text>(true) : nullptr;
+}
+}  // namespace
+
+void PropPanel::AwakeValidly() {
+    if (len && len->parent()) _maxLenth = len->parent()->rectSize().x;
+    randomCount = TextIn(random);
+    selectColorCount = TextIn(selectColor);
+    popOneCount = TextIn(popOne);
+    coinAddCount = TextIn(coinAdd);
+    struct {
+        engine::Ref<engine::ui::Button>& button;
+        PrefsType type;
+    } props[] = {{random, PrefsType::randomCount},
+                 {selectColor, PrefsType::selectColorCount},
+                 {popOne, PrefsType::popOneCount},
+                 {coinAdd, PrefsType::coinAddCount}};
+    for (auto& p : props) {
+        if (!p.button) continue;
+        const PrefsType type = p.type;
+        p.button->onClick.AddListener([this, type] {
+            if (GameManager* g = Game()) PropButton(type, g->GetCount(type));
+        });
+    }
+    if (setting) setting->onClick.AddListener([] {
+        ButtonSound();
+        UIManager::Instance()->ShowWindow(WindowType::SettingWindow, nullptr);
+    });
+    if (gift) gift->onClick.AddListener([] {
+        GameManager* g = Game();
+        if (!g) return;
+        UIManager::Instance()->ShowWindow(WindowType::PassGiftBagWindow,
+                                          std::make_shared<PassGiftBagData>(g->level() - 1, g->giftLevel(), true));
+        ButtonSound();
+    });
+}
+
+void PropPanel::InitView(int lv, int targetScore, int customs) {
+    GameManager* g = Game();
+    _giftLevel = g ? g->giftLevel() : 1;
+    _level = lv;
+    _targetScore = targetScore;
+    auto* texts = GameLanguageLocalizationManager::Instance();
+    if (level) level->text = texts->GetString("Level", engine::ToString(lv));
+    if (target) target->text = engine::ToString(targetScore);
+    setPropCount(PrefsType::level, 0);
+    ProgressTo(lv - 1, _giftLevel);
+    ShowOrHideReward(true);
+    if (g) g->SetCount(PrefsType::coinCount, g->coinCount());
+    _customsScore = customs;
+}
+
+void PropPanel::ProgressTo(int passed, int giftLevel) {
+    if (!len) return;
+    len->sizeDelta = {_minLenth, 50};
+    const float width = GameData::getProgressLen(float(passed), float(std::max(giftLevel, 1)), _maxLenth, _minLenth);
+    engine::DOSizeDelta(len.get(), {width, 50}, 0.6f);
+}
+
+void PropPanel::setLenth() { ProgressTo(_level - 1, Game() ? Game()->giftLevel() : _giftLevel); }
+
+void PropPanel::SetScore(int value, bool isRightNow) {
+    _score = value;
+    if (isRightNow) {
+        _dynScore = value;
+        if (score) score->text = engine::ToString(value);
+    }
+}
+
+int PropPanel::NextDisplayedScore(int shown, int targetValue) {
+    if (shown == targetValue) return shown;
+    const int gap = targetValue - shown;
+    const int step = gap > 50 ? gap / 25 : (gap > 0 ? 3 : -3);
+    return std::min(targetValue, shown + step);
+}
+
+void PropPanel::Update() {
+    if (_dynScore == _score) return;
+    _dynScore = NextDisplayedScore(_dynScore, _score);
+    if (score) score->text = engine::ToString(_dynScore);
+}
+
+void PropPanel::SetRewardScore(int value, int dynRewardScore, bool isRightNow) {
+    _rewardScore = value;
+    if (dynRewardScore >= 0) _dynRewardScore = dynRewardScore;
+    if (rewardRoutine_) {
+        StopCoroutine(rewardRoutine_);
+        rewardRoutine_ = {};
+    }
+    if (isRightNow) {
+        _dynRewardScore = value;
+        ShowReward();
+        return;
+    }
+    if (gameObject()->activeInHierarchy()) rewardRoutine_ = StartCoroutine(RewardRepeat());
+}
+
+void PropPanel::ShowReward() {
+    if (txtRewardScore)
+        txtRewardScore->text =
+            GameLanguageLocalizationManager::Instance()->GetString("RewardPoint", engine::ToString(_dynRewardScore));
+}
+
+engine::Routine PropPanel::RewardRepeat() {
+    while (_dynRewardScore != _rewardScore) {
+        if (_dynRewardScore < _rewardScore) _dynRewardScore = std::min(_rewardScore, _dynRewardScore + 20);
+        else _dynRewardScore = std::max(_rewardScore, _dynRewardScore - 20);
+        ShowReward();
+        co_await engine::WaitForSeconds(0.1f);
+    }
+    rewardRoutine_ = {};
+}
+
+void PropPanel::SetRemainStars(int value) {
+    if (txtRemainStars)
+        txtRemainStars->text =
+            GameLanguageLocalizationManager::Instance()->GetString("RemainingStars", engine::ToString(value));
+}
+
+void PropPanel::ShowOrHideReward(bool hide) {
+    const engine::Color c = hide ? engine::Color::clear() : engine::Color::white();
+    if (txtRewardScore) txtRewardScore->color = c;
+    if (txtRemainStars) txtRemainStars->color = c;
+}
+
+void PropPanel::setSize(float size) {
+    if (frame) frame->localScale = {size, size, 1};
+}
+
+void PropPanel::setUpPos(engine::Vector2 offset) {
+    for (auto& r : BunRects)
+        if (r) r->anchoredPosition += offset;
+}
+
+std::string PropPanel::GetCountStr(int count) { return count <= 0 ? "+" : engine::ToString(count); }
+
+void PropPanel::setPropCount(PrefsType type, int count) {
+    auto set = [](engine::Ref<engine::ui::Text>& t, int n) {
+        if (t) t->text = GetCountStr(n);
+    };
+    GameManager* g = Game();
+    switch (type) {
+        case PrefsType::level:
+            if (!g) return;
+            set(randomCount, g->randomCount());
+            set(selectColorCount, g->selectColorCount());
+            set(popOneCount, g->popOneCount());
+            set(coinAddCount, g->coinAddCount());
+            break;
+        case PrefsType::randomCount: set(randomCount, count); break;
+        case PrefsType::selectColorCount: set(selectColorCount, count); break;
+        case PrefsType::popOneCount: set(popOneCount, count); break;
+        case PrefsType::coinAddCount: set(coinAddCount, count); break;
+        default: break;
+    }
+}
+
+void PropPanel::SetEnabled(bool value) {
+    for (auto* b : {&random, &selectColor, &popOne, &coinAdd})
+        if (*b) (*b)->interactable = value;
+}
+
+void PropPanel::PropButton(PrefsType type, int count) {
+    ButtonSound();
+    GameManager* g = Game();
+    if (!g) return;
+    if (count > 0) {
+        switch (type) {
+            case PrefsType::randomCount: g->PropRandom(); break;
+            case PrefsType::selectColorCount: g->PropSelectColor(); break;
+            case PrefsType::popOneCount: g->PropPopOne(); break;
+            case PrefsType::coinAddCount: g->PropCoinAdd(); break;
+            default: return;
+        }
+        g->isRecheck = false;
+        g->AddOrSubCount(type, -1);
+        return;
+    }
+    g->isAD = true;
+    UIManager::Instance()->ShowWindow(WindowType::GainPropWindow, nullptr);
+}

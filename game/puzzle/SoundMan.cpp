@@ -1,0 +1,55 @@
+#include "game/puzzle/SoundMan.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Handheld.h"
+#include "game/puzzle/GameManager.h"
+
+ENGINE_REGISTER_COMPONENT(SoundMan);
+
+engine::Ref<SoundMan> SoundMan::instance;
+
+SoundMan* SoundMan::Get() {
+    if (instance) return instance.get();
+    engine::GameObject* go = engine::GameObject::Create("SoundMan");
+    go->AddComponent<engine::AudioSource>();
+    go->AddComponent<SoundMan>();
+    return instance.get();
+}
+
+void SoundMan::Awake() {
+    if (instance) return;
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+    transform()->setLocalPosition({0, 0, -10});
+    source_ = gameObject()->GetComponent<engine::AudioSource>();
+    if (!source_) source_ = gameObject()->AddComponent<engine::AudioSource>();
+    if (GameManager::IsInstantiated()) {
+        GameManager* g = GameManager::Instance();
+        bgMusic = g->bgMusic;
+        shake = g->shake;
+        keypadTone = g->keypadTone;
+    }
+}
+
+void SoundMan::Play(const std::string& name, float volume, float time) {
+    if (!keypadTone || !source_) return;
+    source_->clip = engine::AudioClip::Load("Sounds/" + name);
+    source_->volume = volume;
+    source_->set_time(time);
+    source_->Play();
+}
+
+void SoundMan::PlayOneShot(const std::string& name, float volumeScale) {
+    if (!keypadTone || !source_) return;
+    source_->PlayOneShot(engine::AudioClip::Load("Sounds/" + name), name == "coin" ? 1.0f : volumeScale);
+}
+
+void SoundMan::ShakePlay() {
+    if (shake) engine::Handheld::Vibrate();
+}
+
+void SoundMan::Stop() {
+    if (source_) source_->Stop();
+}
