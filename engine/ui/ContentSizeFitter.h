@@ -2,6 +2,7 @@
 // (for example a button that grows with its label, or a list that grows
 // with its rows).
 #pragma once
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/Component.h"
 #include "engine/ui/ILayoutElement.h"
 
@@ -9,6 +10,8 @@ namespace engine::ui {
 
 class ContentSizeFitter : public Component, public ILayoutController {
 public:
+    void OnEnable() override { LayoutRebuilder::InternalRegisterController(this); }
+    void OnDisable() override { LayoutRebuilder::InternalUnregisterController(this); }
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

@@ -2,6 +2,7 @@
 // alignment and the layout sizes the group asks of its parent (computed
 // from the children whenever they are asked for).
 #pragma once
+#include "engine/ui/LayoutRebuilder.h"
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,8 @@ void from_json(const nlohmann::json& j, RectOffset& r);
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
 public:
+    void OnEnable() override { LayoutRebuilder::InternalRegisterController(this); }
+    void OnDisable() override { LayoutRebuilder::InternalUnregisterController(this); }
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -96,12 +97,17 @@ void RebuildIfChanged(Transform* rect) {
         M().entries.push_back({rect->handle(), after});
 }
 
-void FindRoots(Transform* t, bool parentControlled) {
-    GameObject* go = t->gameObject();
-    if (!go->activeSelf() || go->destroying()) return;
-    bool controlled = HasControllers(go);
-    if (controlled && !parentControlled) RebuildIfChanged(t);
-    for (int i = 0; i < t->childCount(); ++i) FindRoots(t->GetChild(i), controlled);
+// Enabled layout controllers on active objects: the per-frame pass visits
+// these instead of walking every canvas tree.
+std::vector<Component*>& LiveControllers() {
+    static std::vector<Component*> live;
+    return live;
+}
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t; t = t->parent()) ++d;
+    return d;
 }
 
 }  // namespace
@@ -116,7 +122,24 @@ void LayoutRebuilder::AutoRebuild(Transform* root) {
     if (!root) return;
     static int sweep = 0;
     if (++sweep % 256 == 0) M().Sweep();
-    FindRoots(root, false);
+    // Layout roots: controlled rects whose parent has no controller (a
+    // controlled parent runs them as part of its chain), parents first.
+    static std::vector<Transform*> roots;
+    roots.clear();
+    for (Component* c : LiveControllers()) {
+        Transform* t = c->transform();
+        if (!t->IsChildOf(root)) continue;
+        Transform* p = t->parent();
+        if (p && HasControllers(p->gameObject())) continue;
+        if (std::find(roots.begin(), roots.end(), t) == roots.end()) roots.push_back(t);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](Transform* a, Transform* b) { return Depth(a) < Depth(b); });
+    for (size_t i = 0; i < roots.size(); ++i) RebuildIfChanged(roots[i]);
+    roots.clear();
 }
+
+void LayoutRebuilder::InternalRegisterController(Component* c) { LiveControllers().push_back(c); }
+
+void LayoutRebuilder::InternalUnregisterController(Component* c) { std::erase(LiveControllers(), c); }
 
 }  // namespace engine::ui

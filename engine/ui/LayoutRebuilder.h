@@ -8,6 +8,7 @@
 #pragma once
 
 namespace engine {
+class Component;
 class Transform;
 }
 
@@ -19,6 +20,10 @@ public:
     static void ForceRebuildLayoutImmediate(Transform* rect);
     // Every layout root under `root` whose inputs changed since its last run.
     static void AutoRebuild(Transform* root);
+
+    // Layout controllers announce themselves while enabled and active.
+    static void InternalRegisterController(Component* c);
+    static void InternalUnregisterController(Component* c);
 };
 
 }  // namespace engine::ui
