@@ -14,13 +14,13 @@ namespace morvelith {
 int RunHeadless(const Options& options) {
     AppSession session;
     if (!session.Start(options)) return 1;
-    engine::SceneManager::LoadScene("Demo");
+    engine::SceneManager::LoadScene(options.scene);
     const float dt = 1.0f / 60.0f;
     int frames = options.frames >= 0 ? options.frames
                  : options.seconds >= 0 ? int(std::ceil(options.seconds / dt - 1e-4))
                                         : 120;
     engine::Engine::RunFrames(frames, dt);
-    std::printf("demo: scene %s, %d frames, game time %.2f s\n", engine::SceneManager::activeSceneName().c_str(),
+    std::printf("headless: scene %s, %d frames, game time %.2f s\n", engine::SceneManager::activeSceneName().c_str(),
                 engine::Time::frameCount, double(engine::Time::time));
     int rc = 0;
     if (!options.screenshot.empty()) {

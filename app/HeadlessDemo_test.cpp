@@ -31,11 +31,11 @@ TEST(GameExecutable, HeadlessRunWritesTheScreenshotAndItsDataFolder) {
     fs::path dir = fs::path(engine::Application::persistentDataPath) / "app-headless";
     fs::remove_all(dir);
     fs::path shot = dir / "shot.png";
-    ProcessResult r = Exec("--headless --frames 3 --seed 7 --speed 2 --data-dir '" + (dir / "data").string() + "' --screenshot '" +
+    ProcessResult r = Exec("--headless --demo --frames 3 --seed 7 --speed 2 --data-dir '" + (dir / "data").string() + "' --screenshot '" +
                  shot.string() + "'");
     fs::create_directories(dir);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("demo: scene Demo, 3 frames, game time 0.10 s"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("headless: scene Demo, 3 frames, game time 0.10 s"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.db"));
     EXPECT_TRUE(fs::is_regular_file(dir / "data" / "log.txt"));
     SDL_Surface* s = IMG_Load(shot.string().c_str());
@@ -43,6 +43,10 @@ TEST(GameExecutable, HeadlessRunWritesTheScreenshotAndItsDataFolder) {
     EXPECT_EQ(s->w, 540);
     EXPECT_EQ(s->h, 960);
     SDL_FreeSurface(s);
+
+    ProcessResult game = Exec("--headless --frames 2 --data-dir '" + (dir / "game").string() + "'");
+    ASSERT_EQ(game.status, 0) << game.out;
+    EXPECT_NE(game.out.find("headless: scene Main, 2 frames"), std::string::npos) << "the game is the default" << game.out;
 }
 
 TEST(GameExecutable, WindowModeWithoutADisplayStillRuns) {

@@ -29,7 +29,7 @@ bool ToFloat(const std::string& s, float lo, float hi, float& out) {
 const char* UsageText() {
     return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
-           "                 [--bot [--levels N]]\n";
+           "                 [--bot [--levels N]] [--demo | --scene NAME]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -49,6 +49,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--demo") {
+            o.scene = "Demo";
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--frames") {

@@ -17,6 +17,7 @@ struct Options {
     float speed = 1;        // time scale
     std::string device;     // device profile for the host stand-in
     std::string lang;       // overrides the profile's language tag
+    std::string scene = "Main";  // the game; "Demo" shows the UI showcase
     bool bot = false;
     int levels = -1;
 };

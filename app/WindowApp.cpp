@@ -166,7 +166,7 @@ int RunWindow(const Options& options) {
         return RunHeadless(options);
     }
     if (auto mixer = engine::SdlMixerBackend::Open()) engine::AudioBackend::Install(std::move(mixer));
-    engine::SceneManager::LoadScene("Demo");
+    engine::SceneManager::LoadScene(options.scene);
 
     int frames = 0;
     int rc = 0;
