@@ -18,5 +18,8 @@ run_suite() {
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure
 }
 
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVELITH_SANITIZE=ON
+# Light optimisation keeps the whole run short on small machines (the
+# sanitizer build compiles at -O0, about half the time of -O1); assertions
+# stay on in both.
+run_suite build/test -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1"
+run_suite build/asan -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O0 -g1" -DMORVELITH_SANITIZE=ON
