@@ -49,6 +49,17 @@ public:
 
     // A textured (or plain, tex null) quad; src in texture pixels (top-left
     // origin). With `bottom` the colour blends from c at the top to it.
+    // One draw call; vertex colours carry tint and alpha, so the texture's own mods stay neutral.
+    void Submit(const detail::Tex* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+        if (tex) {
+            SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex->texture, 255);
+            SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
+        }
+        ++calls_;
+        SDL_RenderGeometry(r_, tex ? tex->texture : nullptr, v, nv, idx, ni);
+    }
+
     void Draw(const detail::Tex* tex, SDL_FRect src, const Quad& q, const Affine2D& m, Color c, bool snap,
               const Color* bottom = nullptr) {
         SDL_Color col{To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
@@ -97,13 +108,7 @@ public:
             v[i] = SDL_Vertex{{p.x, p.y}, i < 2 ? col : colBottom, {uvs[i].x, uvs[i].y}};
         }
         static const int idx[6] = {0, 1, 2, 0, 2, 3};
-        if (tex) {
-            SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex->texture, 255);
-            SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
-        }
-        ++calls_;
-        SDL_RenderGeometry(r_, tex ? tex->texture : nullptr, v, 4, idx, 6);
+        Submit(tex, v, 4, idx, 6);
     }
 
     // A triangle fan of local points (first one the centre) with UVs.
@@ -122,14 +127,7 @@ public:
             indices_.push_back(int(i));
             indices_.push_back(int(i + 1));
         }
-        if (tex) {
-            SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex->texture, 255);
-            SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
-        }
-        ++calls_;
-        SDL_RenderGeometry(r_, tex ? tex->texture : nullptr, verts_.data(), int(verts_.size()), indices_.data(),
-                           int(indices_.size()));
+        Submit(tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
     }
 
     void DrawImage(const ui::Image& img, const Affine2D& m, float alpha, bool snap) {
@@ -324,14 +322,7 @@ public:
             for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
         }
         if (verts_.empty()) return;
-        if (tex) {
-            SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex->texture, 255);
-            SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
-        }
-        ++calls_;
-        SDL_RenderGeometry(r_, tex ? tex->texture : nullptr, verts_.data(), int(verts_.size()), indices_.data(),
-                           int(indices_.size()));
+        Submit(tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
     }
 
 private:
