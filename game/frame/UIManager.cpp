@@ -1,24 +1,89 @@
 #include "game/frame/UIManager.h"
 
-#include <algorithm>
+#include <string>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
 #include "engine/Text.h"
 
-ENGINE_REGISTER_COMPONENT(UIManager);
+ENGINE_REGISTER_COMPONENT(UIManager, mask, coinPanel);
+
+UIWindowBase* UIManager::GetWindow(WindowType type) const {
+    auto it = windows.find(type);
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+UIWindowBase* UIManager::Load(WindowType type) {
+    const std::string path = engine::Concat("Prefabs/UI/Window/", WindowTypeName(type));
+    engine::TemplatePtr t = engine::Resources::LoadTemplate(path);
+    if (!t) {
+        engine::Log::Error(engine::Concat("UIManager: no window template ", path));
+        return nullptr;
+    }
+    engine::GameObject* go = engine::Instantiate(t, transform());
+    UIWindowBase* w = go ? go->GetComponent<UIWindowBase>() : nullptr;
+    if (!w) {
+        engine::Log::Error(engine::Concat("UIManager: template ", path, " has no window component"));
+        if (go) engine::DestroyImmediate(go);
+        return nullptr;
+    }
+    // Named after its type, so the window can be found by path ("Window/SettingWindow").
+    go->name = WindowTypeName(type);
+    windows[type] = w;
+    if (w->ShouldAnimation()) {
+        if (w->WindowContent) w->WindowContent->localScale = {0, 0, 0};
+        if (w->canvasGroup) w->canvasGroup->alpha = 0;
+    }
+    w->OnInit(type);
+    return w;
+}
 
 void UIManager::ShowWindow(WindowType type, std::shared_ptr<UIEventData> data) {
     engine::Log::Info(engine::Concat("ShowWindow ", WindowTypeName(type)));
-    requests.push_back({type, std::move(data), true});
+    requests.push_back({type, data, true});
+    if (mask) mask->SetActive(true);
+
+    UIWindowBase* w = GetWindow(type);
+    if (!w) {
+        windows.erase(type);  // a window destroyed with its scene is loaded again
+        w = Load(type);
+        if (!w) return;
+    }
+    w->gameObject()->SetActive(true);
+    w->transform()->SetAsLastSibling();
+    w->OnShow(std::move(data));
+    if (w->ShouldAnimation()) w->DoShowAnimation();
+    if (coinPanel) coinPanel->SetAsLastSibling();
 }
 
 void UIManager::HideWindow(WindowType type) {
-    if (!IsShowing(type)) {
+    UIWindowBase* w = GetWindow(type);
+    if (!w) {
+        // Shown while its template was missing: only the record changes.
+        if (IsShowing(type)) {
+            requests.push_back({type, nullptr, false});
+            return;
+        }
         engine::Log::Info(engine::Concat("没有Type", WindowTypeName(type)));
         return;
     }
     requests.push_back({type, nullptr, false});
+    if (w->ShouldAnimation()) {
+        w->DoHideAnimation([self = engine::Ref<UIManager>(this)] {
+            if (self) self->HideHandler();
+        });
+    } else {
+        w->gameObject()->SetActive(false);
+        HideHandler();
+    }
+    w->OnHide();
+}
+
+// Hiding leaves the mask on: no operation of the manager switches it off.
+void UIManager::HideHandler() {
+    if (mask) mask->SetActive(true);
 }
 
 bool UIManager::IsShowing(WindowType type) const {

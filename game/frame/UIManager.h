@@ -1,13 +1,20 @@
-// The puzzle's window manager, in its first form: it keeps every show and
-// hide request in order (the windows themselves and their templates come
-// with the window framework) and answers which window is showing.
+// The puzzle's window manager. A window of type X is loaded from the
+// template "Prefabs/UI/Window/" + X on its first show, as a child of the
+// manager's node, and kept (hidden, never destroyed) afterwards.
+//
+// Every show and hide request is also kept in order, so callers and tests
+// can tell which window is meant to be showing even when its template is
+// missing: such a show logs an error, is recorded and does nothing else.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "game/frame/SingletonComponent.h"
 #include "game/frame/UIEventData.h"
+#include "game/frame/UIWindowBase.h"
 #include "game/frame/WindowType.h"
 
 class UIManager : public VeskGames::Singleton::SingletonComponent<UIManager> {
@@ -22,6 +29,15 @@ public:
     void HideWindow(WindowType type);
     // Shown and not hidden since.
     bool IsShowing(WindowType type) const;
+    // The loaded window of `type`, or null.
+    UIWindowBase* GetWindow(WindowType type) const;
 
+    std::map<WindowType, engine::Ref<UIWindowBase>> windows;
+    engine::Ref<engine::GameObject> mask;    // activated at every show
+    engine::Ref<engine::Transform> coinPanel;  // kept above every window
     std::vector<Request> requests;
+
+private:
+    UIWindowBase* Load(WindowType type);
+    void HideHandler();
 };
