@@ -4,9 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/tween/DOTween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-ENGINE_REGISTER_COMPONENT(CoinPanel, coinCount, coin);
+ENGINE_REGISTER_COMPONENT(CoinPanel, coinCount, coinImage, coin);
 
 engine::Ref<CoinPanel> CoinPanel::instance;
 

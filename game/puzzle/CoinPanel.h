@@ -1,5 +1,5 @@
-// The coin display in its first form: the count and a short bounce of the
-// icon whenever it changes.
+// The coin display: the count and a short bounce of the icon whenever it
+// changes.
 #pragma once
 
 #include "engine/Component.h"
@@ -7,12 +7,14 @@
 #include "engine/Transform.h"
 
 namespace engine::ui {
+class Image;
 class Text;
 }
 
 class CoinPanel : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> coinCount;
+    engine::Ref<engine::ui::Image> coinImage;
     engine::Ref<engine::Transform> coin;
 
     // The panel of the scene, if any (never creates one).

@@ -1,4 +1,4 @@
-// The background-music player, in its first form: one looping source that
+// The background-music player: one looping source that
 // follows the music switch.
 #pragma once
 

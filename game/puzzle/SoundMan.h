@@ -1,4 +1,4 @@
-// The sound-effect player, in its first form: effects by name from
+// The sound-effect player: effects by name from
 // "Sounds/", gated by the sound-effect switch, and the vibration gated by
 // its switch. Get() finds the player or makes one.
 #pragma once
