@@ -86,6 +86,13 @@ GameObject* Over(Vector2 screen) {
     return go;
 }
 
+// Moves the pointer to `screen` over `over` (position, delta, raycast).
+void MovePointer(PointerEventData& p, Vector2 screen, GameObject* over) {
+    p.delta = screen - p.position;
+    p.position = screen;
+    p.pointerCurrentRaycast = over;
+}
+
 }  // namespace
 
 GameObject* EventSystem::RaycastTop(Vector2 screen) {
@@ -111,11 +118,9 @@ void EventSystem::ProcessPointerDown(Vector2 screen, PointerButton button) {
     auto& s = S();
     GameObject* over = Over(screen);
     PointerEventData& p = s.pointer;
-    p.delta = screen - p.position;
-    p.position = screen;
+    MovePointer(p, screen, over);
     p.pressPosition = screen;
     p.button = button;
-    p.pointerCurrentRaycast = over;
     p.pointerPressRaycast = over;
     p.eligibleForClick = true;
     p.dragging = false;
@@ -142,10 +147,8 @@ void EventSystem::ProcessPointerUp(Vector2 screen, PointerButton button) {
     auto& s = S();
     GameObject* over = Over(screen);
     PointerEventData& p = s.pointer;
-    p.delta = screen - p.position;
-    p.position = screen;
+    MovePointer(p, screen, over);
     p.button = button;
-    p.pointerCurrentRaycast = over;
     if (!s.pressed) {
         UpdateHover(over);
         return;
@@ -168,10 +171,8 @@ void EventSystem::ProcessPointerUp(Vector2 screen, PointerButton button) {
 void EventSystem::ProcessPointerMove(Vector2 screen) {
     auto& s = S();
     PointerEventData& p = s.pointer;
-    p.delta = screen - p.position;
-    p.position = screen;
     GameObject* over = Over(screen);
-    p.pointerCurrentRaycast = over;
+    MovePointer(p, screen, over);
     UpdateHover(over);
     if (!s.pressed) return;
     GameObject* drag = s.pointerDrag.get();

@@ -3,26 +3,18 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
+#include "game/puzzle/detail/SoundPlayer.h"
 
 ENGINE_REGISTER_COMPONENT(SoundLoopMan);
 
 engine::Ref<SoundLoopMan> SoundLoopMan::instance;
 
-SoundLoopMan* SoundLoopMan::Get() {
-    if (instance) return instance.get();
-    engine::GameObject* go = engine::GameObject::Create("SoundLoopMan");
-    go->AddComponent<engine::AudioSource>();
-    go->AddComponent<SoundLoopMan>();
-    return instance.get();
-}
+SoundLoopMan* SoundLoopMan::Get() { return puzzle_detail::FindOrCreateSoundPlayer<SoundLoopMan>("SoundLoopMan"); }
 
 void SoundLoopMan::Awake() {
-    if (instance) return;
-    instance = this;
-    engine::DontDestroyOnLoad(gameObject());
-    transform()->setLocalPosition({0, 0, -10});
-    source_ = gameObject()->GetComponent<engine::AudioSource>();
-    if (!source_) source_ = gameObject()->AddComponent<engine::AudioSource>();
+    engine::AudioSource* source = puzzle_detail::RegisterSoundPlayer(this);
+    if (!source) return;
+    source_ = source;
 }
 
 void SoundLoopMan::Play(const std::string& name, float volume, float time) {

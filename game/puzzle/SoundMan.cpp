@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
+#include "game/puzzle/detail/SoundPlayer.h"
 #include "engine/audio/Handheld.h"
 #include "game/puzzle/GameManager.h"
 
@@ -10,21 +11,12 @@ ENGINE_REGISTER_COMPONENT(SoundMan);
 
 engine::Ref<SoundMan> SoundMan::instance;
 
-SoundMan* SoundMan::Get() {
-    if (instance) return instance.get();
-    engine::GameObject* go = engine::GameObject::Create("SoundMan");
-    go->AddComponent<engine::AudioSource>();
-    go->AddComponent<SoundMan>();
-    return instance.get();
-}
+SoundMan* SoundMan::Get() { return puzzle_detail::FindOrCreateSoundPlayer<SoundMan>("SoundMan"); }
 
 void SoundMan::Awake() {
-    if (instance) return;
-    instance = this;
-    engine::DontDestroyOnLoad(gameObject());
-    transform()->setLocalPosition({0, 0, -10});
-    source_ = gameObject()->GetComponent<engine::AudioSource>();
-    if (!source_) source_ = gameObject()->AddComponent<engine::AudioSource>();
+    engine::AudioSource* source = puzzle_detail::RegisterSoundPlayer(this);
+    if (!source) return;
+    source_ = source;
     if (GameManager::IsInstantiated()) {
         GameManager* g = GameManager::Instance();
         bgMusic = g->bgMusic;
