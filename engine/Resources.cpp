@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 struct Cache {
     std::vector<std::string> extraRoots;
+    std::vector<std::string> overrideRoots;
     std::map<std::string, TemplatePtr> templates;
 };
 Cache& C() {
@@ -66,7 +67,8 @@ bool Resources::IsSafeName(const std::string& path) {
 
 std::string Resources::Locate(const std::string& path, const std::vector<std::string>& extensions) {
     if (!IsSafeName(path)) return "";
-    std::vector<std::string> roots{Application::resourcesPath};
+    std::vector<std::string> roots = C().overrideRoots;
+    roots.push_back(Application::resourcesPath);
     for (auto& r : C().extraRoots) roots.push_back(r);
     std::error_code ec;
     for (const auto& root : roots)
@@ -97,13 +99,15 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {
 TemplatePtr Resources::LoadTemplate(const std::string& path) { return LoadTree(path, ".prefab", "template"); }
 TemplatePtr Resources::LoadScene(const std::string& path) { return LoadTree(path, ".scene", "scene"); }
 
-void Resources::AddSearchRoot(const std::string& dir) {
-    for (auto& r : C().extraRoots)
-        if (r == dir) return;
-    C().extraRoots.push_back(dir);
+void Resources::AddSearchRoot(const std::string& dir, bool beforeResources) {
+    RemoveSearchRoot(dir);
+    (beforeResources ? C().overrideRoots : C().extraRoots).push_back(dir);
 }
 
-void Resources::RemoveSearchRoot(const std::string& dir) { std::erase(C().extraRoots, dir); }
+void Resources::RemoveSearchRoot(const std::string& dir) {
+    std::erase(C().extraRoots, dir);
+    std::erase(C().overrideRoots, dir);
+}
 
 void Resources::ClearCache() { C().templates.clear(); }
 

@@ -31,8 +31,9 @@ public:
     static std::string Locate(const std::string& path, const std::vector<std::string>& extensions);
     static bool IsSafeName(const std::string& path);
 
-    // Extra folders searched after resources/ (generated art and sounds).
-    static void AddSearchRoot(const std::string& dir);
+    // Extra folders searched after resources/ (generated art and sounds),
+    // or before it, so that a test's own files stand in for the shipped ones.
+    static void AddSearchRoot(const std::string& dir, bool beforeResources = false);
     static void RemoveSearchRoot(const std::string& dir);
     static void ClearCache();
 };

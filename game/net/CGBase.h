@@ -37,10 +37,27 @@ public:
         std::string path;
         int timeout;
     };
+    // The player's gold and cash as the message layer keeps them, per player
+    // id: "<id>PlayerGold" (a 64-bit integer as text) and "<id>PlayerMoney".
+    static int64_t UserId();
+    static std::string PLAYER_GOLD_KEY();
+    static std::string PLAYER_MONEY_KEY();
+    static int GetPlayerGold();
+    static void SetPlayerGold(int64_t value);
+    static float GetPlayerMoney();
+
     // Requests sent in B mode, oldest first.
     static std::vector<Sent> outbox;
     // One callback per reply type; a later registration replaces it.
     static std::map<std::string, Callback> messagesBEventDic;
+    // Told of every request the transport gave up on.
+    static std::vector<std::function<void(const Sent&)>> errorHandlerAction;
+
+    // Hands `reply` to the callback registered for `receiveType`; false when
+    // none is registered. The transport's dispatch (and tests) use it.
+    static bool Deliver(const std::string& receiveType, GCBase* reply);
+    // Reports a failed request to every error handler.
+    static void Fail(const Sent& request);
 };
 
 }  // namespace vesk

@@ -60,7 +60,9 @@ TEST_F(GameManagerTest, FirstStartOnANewDeviceBeginsAtLevelOneWithDefaults) {
     EXPECT_EQ(PlayerPrefs::GetInt("keypadTone", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("shake", -1), 1);
 
-    TestInput::Click(g->startPanl->play->gameObject());
+    // The title's buttons appear once the loading bar has filled.
+    ASSERT_TRUE(RunUntil([&] { return g->startPanl->play->gameObject()->activeInHierarchy(); }, 2));
+    EXPECT_TRUE(TestInput::Click(g->startPanl->play->gameObject()));
     EXPECT_TRUE(g->isPlaying);
     EXPECT_EQ(g->level(), 1);
     EXPECT_EQ(g->score(), 0);

@@ -58,7 +58,8 @@ void PuzzleBot::Finish(const LevelResult& r) {
 
 void PuzzleBot::ResumeHere() {
     started_ = true;
-    windowsSeen_ = UIManager::IsInstantiated() ? UIManager::Instance()->requests.size() : 0;
+    // Windows opened before the bot took over are handled if still showing.
+    windowsSeen_ = 0;
 }
 
 void PuzzleBot::HandleWindows(GameManager* g) {
@@ -66,12 +67,16 @@ void PuzzleBot::HandleWindows(GameManager* g) {
     auto& requests = UIManager::Instance()->requests;
     for (; windowsSeen_ < requests.size(); ++windowsSeen_) {
         const UIManager::Request req = requests[windowsSeen_];
-        if (!req.show) continue;
+        if (!req.show || !UIManager::Instance()->IsShowing(req.type)) continue;
         switch (req.type) {
             case WindowType::PassGiftBagWindow:
-                // Closing the gift window during a level start shows the intro.
-                UIManager::Instance()->HideWindow(req.type);
-                g->StartIntro();
+                // Closing the gift window during a level start shows the intro
+                // (the window starts it itself when its template exists).
+                {
+                    const bool real = UIManager::Instance()->GetWindow(req.type) != nullptr;
+                    UIManager::Instance()->HideWindow(req.type);
+                    if (!real) g->StartIntro();
+                }
                 break;
             case WindowType::ContinueWindow:
                 // The bot always starts over.
@@ -92,9 +97,14 @@ void PuzzleBot::Step() {
 
     if (!g->isPlaying) {
         if (started_) return;
-        // The title screen: press play (a fresh device starts a new game).
-        if (g->startPanl && g->startPanl->play) engine::input::TestInput::Click(g->startPanl->play->gameObject());
-        else g->Play();
+        // The title screen: press play once it shows (a fresh device starts
+        // a new game).
+        if (g->startPanl && g->startPanl->play) {
+            if (!g->startPanl->play->gameObject()->activeInHierarchy()) return;
+            engine::input::TestInput::Click(g->startPanl->play->gameObject());
+        } else {
+            g->Play();
+        }
         started_ = true;
         HandleWindows(g);
         return;

@@ -35,7 +35,7 @@ public:
     int levelsWon() const;
     int moves = 0;
 
-    // Takes over a game already running: windows shown so far are left alone.
+    // Takes over a game already running, with the windows still showing.
     void ResumeHere();
     // Size of every group tapped, in order.
     std::vector<int> taps;

@@ -32,7 +32,7 @@ void EngineTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     resourceDir = engine::Application::persistentDataPath + "/res-" + info->test_suite_name() + "-" + info->name();
     std::filesystem::create_directories(resourceDir);
-    engine::Resources::AddSearchRoot(resourceDir);
+    engine::Resources::AddSearchRoot(resourceDir, true);
 }
 
 void EngineTest::TearDown() {

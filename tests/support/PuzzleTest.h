@@ -34,6 +34,7 @@ protected:
         engine::PlayerPrefs::DeleteAll();
         std::filesystem::remove(GameData::RecordsPath());
         vesk::CGBase::outbox.clear();
+        vesk::CGBase::errorHandlerAction.clear();
         vesk::CGBase::messagesBEventDic.clear();
         RandomArr::nextRandomId = -1;
         engine::Handheld::Reset();
