@@ -7,15 +7,65 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/input/TestInput.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/ui/Button.h"
+#include "game/puzzle/Cat.h"
+#include "game/puzzle/GameManager.h"
+#include "game/puzzle/PuzzleBot.h"
+#include "game/puzzle/StarsShow.h"
 
 namespace morvelith {
+
+namespace {
+
+// One scripted click: true once it was made.
+bool TryTap(const std::string& tap) {
+    if (tap == "move") {
+        if (!GameManager::IsInstantiated() || !GameManager::Instance()->IsBoardIdle()) return false;
+        StarsShow* board = GameManager::Instance()->starsShow.get();
+        const int p = PuzzleBot::ChooseMove(board->catPosition);
+        Cat* tile = p >= 0 ? board->TileAt(p) : nullptr;
+        if (!tile) return false;
+        engine::input::TestInput::ClickAt(engine::input::TestInput::ScreenCenterOf(tile->gameObject()));
+        return true;
+    }
+    engine::GameObject* go = engine::GameObject::Find(tap);
+    if (!go || !go->activeInHierarchy()) return false;
+    if (auto* button = go->GetComponent<engine::ui::Button>(); button && !button->IsInteractable()) return false;
+    return engine::input::TestInput::Click(go);
+}
+
+// Runs the clicks with a pause after each, so windows finish opening.
+bool RunTaps(const std::vector<std::string>& taps, float dt) {
+    constexpr float kPause = 0.8f, kGiveUp = 30;
+    float readyAt = kPause;
+    for (const std::string& tap : taps) {
+        const float start = engine::Time::time;
+        for (;;) {
+            engine::Engine::Frame(dt);
+            if (engine::Time::time < readyAt) continue;
+            if (TryTap(tap)) break;
+            if (engine::Time::time - start > kGiveUp) {
+                std::fprintf(stderr, "morvelith: --tap %s: nothing to click after %.0f s\n", tap.c_str(),
+                             double(kGiveUp));
+                return false;
+            }
+        }
+        std::printf("tap: %s at %.2f s\n", tap.c_str(), double(engine::Time::time));
+        readyAt = engine::Time::time + kPause;
+    }
+    return true;
+}
+
+}  // namespace
 
 int RunHeadless(const Options& options) {
     AppSession session;
     if (!session.Start(options)) return 1;
     engine::SceneManager::LoadScene(options.scene);
     const float dt = 1.0f / 60.0f;
+    if (!RunTaps(options.taps, dt)) return 1;
     int frames = options.frames >= 0 ? options.frames
                  : options.seconds >= 0 ? int(std::ceil(options.seconds / dt - 1e-4))
                                         : 120;

@@ -62,4 +62,20 @@ TEST(GameExecutable, WindowModeWithoutADisplayStillRuns) {
     EXPECT_NE(bad.out.find("--frames wants a whole number"), std::string::npos) << bad.out;
 }
 
+TEST(GameExecutable, TapsClickInOrderAndAMissingTargetFails) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(engine::Application::persistentDataPath) / "app-taps";
+    fs::remove_all(dir);
+    ProcessResult r = Exec("--headless --frames 1 --data-dir '" + (dir / "a").string() +
+                           "' --tap Canvas/StartPanel/play --tap move");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const size_t play = r.out.find("tap: Canvas/StartPanel/play");
+    ASSERT_NE(play, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("tap: move", play), std::string::npos) << r.out;
+
+    ProcessResult bad = Exec("--headless --frames 1 --data-dir '" + (dir / "b").string() + "' --tap Canvas/NoSuchButton");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.out.find("--tap Canvas/NoSuchButton: nothing to click"), std::string::npos) << bad.out;
+}
+
 }  // namespace

@@ -29,7 +29,7 @@ bool ToFloat(const std::string& s, float lo, float hi, float& out) {
 const char* UsageText() {
     return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
-           "                 [--bot [--levels N]] [--demo | --scene NAME]\n";
+           "                 [--bot [--levels N]] [--demo | --scene NAME] [--tap PATH|move]...\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -76,6 +76,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.seedGiven = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--tap") {
+            if (!value(v)) return false;
+            o.taps.push_back(v);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (a == "--device") {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace morvelith {
 
@@ -20,6 +21,9 @@ struct Options {
     std::string scene = "Main";  // the game; "Demo" shows the UI showcase
     bool bot = false;
     int levels = -1;
+    // Headless: clicks in order, each once its target shows ("move": the
+    // best group on the idle board), before the frames or seconds run.
+    std::vector<std::string> taps;
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
