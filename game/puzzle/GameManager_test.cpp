@@ -124,7 +124,9 @@ TEST_F(GameManagerTest, BoardAppearsFromTheCentreWithinOneAndAHalfSeconds) {
     float latest = 0;
     for (auto& [c, t] : shown) {
         latest = std::max(latest, t);
-        if (dist(c) < 1) EXPECT_LT(t, 0.25f);
+        if (dist(c) < 1) {
+            EXPECT_LT(t, 0.25f);
+        }
     }
     EXPECT_LE(latest, 1.6f + 0.02f);
     EXPECT_GT(shown[tiles[0]], 1.2f) << "a corner is among the last";
@@ -132,7 +134,9 @@ TEST_F(GameManagerTest, BoardAppearsFromTheCentreWithinOneAndAHalfSeconds) {
     // Nearer tiles never show later than farther ones (within a frame).
     for (Cat* a : tiles)
         for (Cat* b : tiles)
-            if (dist(a) + 0.01f < dist(b)) EXPECT_LE(shown[a], shown[b] + 0.011f);
+            if (dist(a) + 0.01f < dist(b)) {
+                EXPECT_LE(shown[a], shown[b] + 0.011f);
+            }
 }
 
 TEST_F(GameManagerTest, BackKeyFollowsTheScreen) {
@@ -265,7 +269,9 @@ TEST_F(GameManagerTest, FlyersStartAfterTheMoveTwoHundredthsApart) {
         for (auto* f : flyers)
             if (!started.count(f) && f->tween.IsActive()) started[f] = engine::Time::time - t0;
         // A flyer holds 0.5 s and flies 0.7 s before it counts.
-        if (engine::Time::time - t0 < 1.2f) EXPECT_EQ(g->score(), 0);
+        if (engine::Time::time - t0 < 1.2f) {
+            EXPECT_EQ(g->score(), 0);
+        }
     }
     ASSERT_EQ(started.size(), 3u);
     std::vector<float> times;

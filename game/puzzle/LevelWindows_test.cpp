@@ -162,6 +162,7 @@ TEST_F(GiftClaimTest, TwoGiftsAreClaimedOneAfterTheOther) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->percent->text, "3/2");
     EXPECT_TRUE(w->top->activeSelf());
+    EXPECT_TRUE(game()->propPanl->sequence.IsPlaying());
     Abroad2Manager::Instance()->currType = RewardType::Turntable;
 
     ClickWhenShown(w->ad);
@@ -185,6 +186,7 @@ TEST_F(GiftClaimTest, TwoGiftsAreClaimedOneAfterTheOther) {
     EXPECT_EQ(game()->giftLevel(), 4);
     EXPECT_FALSE(w->ad->interactable);
     EXPECT_FALSE(UIManager::Instance()->IsShowing(WindowType::PassGiftBagWindow));
+    EXPECT_FALSE(game()->propPanl->sequence.IsPlaying()) << "no gift left: the HUD gift stops wiggling";
     EXPECT_TRUE(IntroRunning()) << "a level-start gift window always ends with the intro";
 }
 

@@ -23,7 +23,9 @@ ENGINE_REGISTER_COMPONENT_DERIVED(PassGiftBagWindow, UIWindowBase, percent, targ
 
 namespace {
 // No gift left: the HUD's gift icon stops asking for attention.
-void PauseGiftWiggle() {}
+void PauseGiftWiggle() {
+    if (PropPanel::IsInstantiated()) PropPanel::Instance()->sequence.Pause();
+}
 }  // namespace
 
 void PassGiftBagWindow::InitView(std::shared_ptr<UIEventData> _data) {

@@ -10,13 +10,15 @@
 #include "engine/ui/Text.h"
 #include "game/frame/UIManager.h"
 #include "game/i18n/GameLanguageLocalizationManager.h"
+#include "game/puzzle/GainPropData.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PassGiftBagData.h"
+#include "game/puzzle/ScreenTextScript.h"
 #include "game/puzzle/SoundMan.h"
 
 ENGINE_REGISTER_COMPONENT(PropPanel, level, target, score, txtRewardScore, txtRemainStars, len, frame, random,
-                          selectColor, popOne, coinAdd, setting, gift, BunRects, Box);
+                          selectColor, popOne, coinAdd, setting, gift, BunRects, Box, hint, _gift);
 
 using GameLanguage::GameLanguageLocalizationManager;
 
@@ -78,6 +80,31 @@ void PropPanel::InitView(int lv, int targetScore, int customs) {
     ShowOrHideReward(true);
     if (g) g->SetCount(PrefsType::coinCount, g->coinCount());
     _customsScore = customs;
+    Show();
+    // The gift only calls for attention while one is waiting.
+    if (lv - 1 >= _giftLevel) sequence.Play();
+}
+
+void PropPanel::Show() {
+    sequence.Kill();
+    sequence = engine::DOTween::Sequence();
+    if (!_gift || _gift->childCount() < 2) {
+        sequence.Pause();
+        return;
+    }
+    engine::Transform* a = _gift->GetChild(0);
+    engine::Transform* b = _gift->GetChild(1);
+    a->localEulerAngles.z = b->localEulerAngles.z = 0;
+    // Each step turns the first child by `z` and the second by -2z.
+    auto step = [a, b](engine::Sequence s, float z) {
+        using engine::RotateMode;
+        s.Append(engine::DOLocalRotate(a, {0, 0, z}, 0.1f, RotateMode::FastBeyond360).SetRelative())
+            .Join(engine::DOLocalRotate(b, {0, 0, -2 * z}, 0.1f, RotateMode::FastBeyond360).SetRelative());
+    };
+    step(sequence, -5);
+    for (int i = 0; i < 8; ++i) step(sequence, i % 2 == 0 ? 10 : -10);
+    step(sequence, 5);
+    sequence.AppendInterval(2).SetLoops(-1).SetLink(_gift.get()).Pause();
 }
 
 void PropPanel::ProgressTo(int passed, int giftLevel) {
@@ -194,18 +221,30 @@ void PropPanel::PropButton(PrefsType type, int count) {
     ButtonSound();
     GameManager* g = Game();
     if (!g) return;
+    if (!FindPropInfo(type)) return;
     if (count > 0) {
+        ScreenTextScript* banner = ShowBanner();
         switch (type) {
             case PrefsType::randomCount: g->PropRandom(); break;
             case PrefsType::selectColorCount: g->PropSelectColor(); break;
             case PrefsType::popOneCount: g->PropPopOne(); break;
-            case PrefsType::coinAddCount: g->PropCoinAdd(); break;
-            default: return;
+            default: g->PropCoinAdd(); break;
         }
+        if (banner) banner->Init(type);
         g->isRecheck = false;
         g->AddOrSubCount(type, -1);
         return;
     }
     g->isAD = true;
-    UIManager::Instance()->ShowWindow(WindowType::GainPropWindow, nullptr);
+    UIManager::Instance()->ShowWindow(WindowType::GainPropWindow, std::make_shared<GainPropData>(type, 2000));
+}
+
+ScreenTextScript* PropPanel::ShowBanner() {
+    if (!hint) return nullptr;
+    // Just above the prop buttons, which move with the board when the screen is fitted.
+    engine::Transform* parent = random && random->transform()->parent() ? random->transform()->parent()
+                                : frame                                  ? frame.get()
+                                                                         : transform();
+    engine::GameObject* go = engine::Instantiate(hint, parent);
+    return go ? go->GetComponent<ScreenTextScript>() : nullptr;
 }

@@ -8,7 +8,9 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Template.h"
 #include "engine/Transform.h"
+#include "engine/tween/Sequence.h"
 #include "game/frame/SingletonComponent.h"
 #include "game/puzzle/PrefsType.h"
 
@@ -16,6 +18,8 @@ namespace engine::ui {
 class Button;
 class Text;
 }  // namespace engine::ui
+
+class ScreenTextScript;
 
 class PropPanel : public VeskGames::Singleton::SingletonComponent<PropPanel> {
 public:
@@ -38,6 +42,11 @@ public:
     engine::Ref<engine::ui::Text> randomCount, selectColorCount, popOneCount, coinAddCount;
     std::vector<engine::Ref<engine::Transform>> BunRects;
     engine::Ref<engine::Transform> Box;
+    engine::TemplatePtr hint;  // the prop banner (ScreenTextScript)
+    engine::Ref<engine::Transform> _gift;  // the gift icon; its two children wiggle
+    // The gift wiggle, built paused at every level start; the pass-gift
+    // window pauses it once no gift is left.
+    engine::Sequence sequence;
 
     void InitView(int lv, int targetScore, int customs);
     void SetScore(int value, bool isRightNow);
@@ -55,6 +64,7 @@ public:
     void setPropCount(PrefsType type, int count);
     void SetEnabled(bool value);
     static std::string GetCountStr(int count);
+    void Show();
 
     // One step of the counted score display toward `target`.
     static int NextDisplayedScore(int shown, int target);
@@ -68,6 +78,7 @@ private:
     engine::Routine RewardRepeat();
     void ShowReward();
     void ProgressTo(int passed, int giftLevel);
+    ScreenTextScript* ShowBanner();
 
     engine::Coroutine rewardRoutine_;
 };

@@ -4,19 +4,62 @@
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/frame/UIManager.h"
 #include "game/i18n/GameLanguageLocalizationManager.h"
 #include "game/puzzle/GameManager.h"
+#include "game/puzzle/PercentSlider.h"
 #include "game/puzzle/SoundMan.h"
 
-ENGINE_REGISTER_COMPONENT(StartPanel, play, maxScore);
+ENGINE_REGISTER_COMPONENT(StartPanel, setting, play, record, title, maxScore, percentSlider);
 
-void StartPanel::Awake() {
-    if (!play) return;
-    play->onClick.AddListener([] {
-        if (SoundMan* s = SoundMan::Get()) s->Play("按钮", 1, 0);
-        if (GameManager::IsInstantiated()) GameManager::Instance()->Play();
-    });
+namespace {
+
+void PlayButtonSound() {
+    if (SoundMan* s = SoundMan::Get()) s->Play("按钮", 1, 0);
+}
+
+}  // namespace
+
+void StartPanel::Start() {
+    WireButtons();
+    setEnbal(false);
+    if (!percentSlider) {
+        OnLoaded();
+        return;
+    }
+    percentSlider->init();
+    engine::Ref<StartPanel> self = this;
+    percentSlider->setLength(1, 1, true,
+                             [self] {
+                                 if (self) self->OnLoaded();
+                             },
+                             kLoadSeconds);
+}
+
+void StartPanel::WireButtons() {
+    if (setting)
+        setting->onClick.AddListener([] {
+            PlayButtonSound();
+            UIManager::Instance()->ShowWindow(WindowType::SettingWindow, nullptr);
+        });
+    if (play)
+        play->onClick.AddListener([] {
+            PlayButtonSound();
+            GameManager::Instance()->Play();
+        });
+    if (record)
+        record->onClick.AddListener([] {
+            PlayButtonSound();
+            UIManager::Instance()->ShowWindow(WindowType::RecordsWindow, nullptr);
+        });
+}
+
+// Nothing else allows play yet in this build, so a full bar does.
+void StartPanel::OnLoaded() {
+    if (percentSlider) percentSlider->gameObject()->SetActive(false);
+    setEnbal(true);
 }
 
 void StartPanel::setMaxScore(int score) {
@@ -26,5 +69,6 @@ void StartPanel::setMaxScore(int score) {
 }
 
 void StartPanel::setEnbal(bool value) {
-    if (play) play->gameObject()->SetActive(value);
+    for (engine::ui::Button* b : {setting.get(), play.get(), record.get()})
+        if (b) b->gameObject()->SetActive(value);
 }

@@ -1,4 +1,7 @@
-// The title screen in its first form: the play button and the high score.
+// The title screen: settings, play and saved-runs buttons, the title, the
+// high score and the loading bar. The buttons stay hidden until the bar
+// has filled at the first frame; setEnbal(true) is also the way in for
+// the callers that allow play later (configuration, reward login).
 #pragma once
 
 #include "engine/Component.h"
@@ -6,16 +9,30 @@
 
 namespace engine::ui {
 class Button;
+class Image;
 class Text;
 }  // namespace engine::ui
+class PercentSlider;
 
 class StartPanel : public engine::Component {
 public:
+    engine::Ref<engine::ui::Button> setting;
     engine::Ref<engine::ui::Button> play;
+    engine::Ref<engine::ui::Button> record;
+    engine::Ref<engine::ui::Image> title;
     engine::Ref<engine::ui::Text> maxScore;
+    engine::Ref<PercentSlider> percentSlider;
+
+    // The bar's fill time at the first frame, in seconds.
+    static constexpr float kLoadSeconds = 0.8f;
 
     void setMaxScore(int score);
+    // Shows or hides the three buttons.
     void setEnbal(bool value);
 
-    void Awake() override;
+    void Start() override;
+
+private:
+    void WireButtons();
+    void OnLoaded();
 };

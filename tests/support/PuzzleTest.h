@@ -57,7 +57,11 @@ protected:
 
     // Short silent clips under "Sounds/", so the null backend records them.
     void WriteSounds(std::initializer_list<const char*> names) {
-        for (const char* n : names) WriteResource(std::string("Sounds/") + n + ".wav", SilentWav());
+        for (const char* n : names) {
+            std::string path = "Sounds/";  // appended, not concatenated: g++ 12 misreads the temporary
+            path.append(n).append(".wav");
+            WriteResource(path, SilentWav());
+        }
     }
     int Played(const std::string& name) const {
         int n = 0;

@@ -1,0 +1,38 @@
+// One more prop when the player has none left: for a rewarded video, or
+// bought with gold through the server's shop. The window is kept between
+// uses; while it is open the end-of-level countdown waits (GameManager.isAD).
+#pragma once
+
+#include <memory>
+
+#include "engine/Ref.h"
+#include "game/frame/UIWindowBase.h"
+#include "game/puzzle/PrefsType.h"
+
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace engine::ui
+
+class GainPropWindow : public UIWindowBase {
+public:
+    engine::Ref<engine::ui::Image> prop;  // the prop's icon
+    engine::Ref<engine::ui::Text> hint;   // its name
+    engine::Ref<engine::ui::Text> coin;   // the price
+    engine::Ref<engine::ui::Button> ad;
+    engine::Ref<engine::ui::Button> shop;
+    PrefsType type = PrefsType::coinCount;
+    int count = 0;  // the price
+    int id = -1;    // shop id
+
+    void InitView(std::shared_ptr<UIEventData> _data) override;
+    void InitBtn() override;
+    void OnHide() override;
+
+private:
+    void AdButton();
+    void ShopButton();
+
+    bool buying_ = false;  // a shop request is waiting for its answer
+};

@@ -1,0 +1,44 @@
+// The saved-runs window: one row per saved run, best first, or a hint when
+// there is none. Rows are kept between showings and reused. The list
+// scrolls by dragging inside `viewport`; a row is shown only while it lies
+// wholly inside the viewport (the UI has no clipping), so rows never spill
+// over the window's frame.
+#pragma once
+
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Template.h"
+#include "engine/input/EventHandlers.h"
+#include "game/frame/UIWindowBase.h"
+#include "game/puzzle/RecordsData.h"
+
+class RecordOption;
+
+class RecordsWindow : public UIWindowBase,
+                      public engine::input::IDragHandler,
+                      public engine::input::IEndDragHandler {
+public:
+    engine::Ref<engine::Transform> view;      // the list container
+    engine::Ref<engine::GameObject> hint;     // shown only when there is no saved run
+    engine::TemplatePtr itemPrefab;           // the row, loaded when the window is created
+    RecordsData rdata;
+    std::vector<engine::Ref<RecordOption>> items;
+    engine::Ref<engine::Transform> viewport;  // the visible band of the list (parent of `view`)
+
+    void OnInit(WindowType _WindowType) override;
+    void InitView(std::shared_ptr<UIEventData> _data) override;
+
+    // How far the list is scrolled up, in canvas units (0: the best run on top).
+    float scroll() const { return scroll_; }
+    void OnDrag(engine::input::PointerEventData& e) override;
+    // Settles on a whole row at the top, so no gap shows where a row was hidden.
+    void OnEndDrag(engine::input::PointerEventData& e) override;
+    void LateUpdate() override;
+
+private:
+    void ApplyScroll();
+
+    float scroll_ = 0;
+    float viewTop_ = 0;  // the view's anchored y with nothing scrolled
+};

@@ -1,0 +1,135 @@
+#include "game/puzzle/RecordsWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/TestInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/frame/UIManager.h"
+#include "game/puzzle/GameData.h"
+#include "game/puzzle/RecordOption.h"
+#include "tests/support/PuzzleTest.h"
+
+namespace {
+
+class RecordsWindowTest : public testsupport::PuzzleTest {
+protected:
+    static void Save(const std::vector<RecordData>& runs) {
+        RecordsData d;
+        d.list = runs;
+        GameData::WriteRecords(&d);
+    }
+    RecordsWindow* Open() {
+        UIManager::Instance()->ShowWindow(WindowType::RecordsWindow, nullptr);
+        Frames(1);
+        return static_cast<RecordsWindow*>(UIManager::Instance()->GetWindow(WindowType::RecordsWindow));
+    }
+    static std::vector<RecordOption*> Rows(RecordsWindow* w) {
+        std::vector<RecordOption*> rows;
+        for (engine::Transform* t : w->view->children())
+            if (auto* r = t->gameObject()->GetComponent<RecordOption>()) rows.push_back(r);
+        return rows;
+    }
+};
+
+TEST_F(RecordsWindowTest, NoSavedRunShowsOnlyTheHint) {
+    LoadMain();
+    RecordsWindow* w = Open();
+    ASSERT_TRUE(w && w->view && w->hint);
+    EXPECT_TRUE(w->hint->activeSelf());
+    EXPECT_TRUE(Rows(w).empty());
+    EXPECT_TRUE(std::filesystem::exists(GameData::RecordsPath())) << "created empty on first read";
+}
+
+TEST_F(RecordsWindowTest, RowsShowTheRunsBestFirstAndAreReusedOrDestroyedFromTheEnd) {
+    LoadMain();
+    Save({{7, 9000, 1}, {4, 5200, 2}, {2, 800, 3}});
+    RecordsWindow* w = Open();
+    std::vector<RecordOption*> rows = Rows(w);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_FALSE(w->hint->activeSelf());
+    const char* expected[3][3] = {{"1", "7", "9000"}, {"2", "4", "5200"}, {"3", "2", "800"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i]->rank->text, expected[i][0]);
+        EXPECT_EQ(rows[i]->level->text, expected[i][1]);
+        EXPECT_EQ(rows[i]->score->text, expected[i][2]);
+    }
+    EXPECT_EQ(rows[1]->data, (RecordData{4, 5200, 2}));
+
+    // Fewer runs: the first row is kept with new content, the rest go.
+    Save({{9, 12000, 1}});
+    UIManager::Instance()->HideWindow(WindowType::RecordsWindow);
+    Frames(20);
+    Open();
+    std::vector<RecordOption*> after = Rows(w);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0], rows[0]);
+    EXPECT_EQ(after[0]->score->text, "12000");
+    EXPECT_EQ(w->items.size(), 1u);
+
+    // More again: the kept row plus new ones.
+    Save({{9, 12000, 1}, {3, 100, 2}});
+    Open();
+    after = Rows(w);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], rows[0]);
+    EXPECT_EQ(after[1]->level->text, "3");
+
+    // Emptied: no row, the hint.
+    Save({});
+    Open();
+    EXPECT_TRUE(Rows(w).empty());
+    EXPECT_TRUE(w->hint->activeSelf());
+}
+
+// More runs than the window holds: the list scrolls by dragging, and only
+// rows wholly inside the viewport are drawn and take clicks.
+TEST_F(RecordsWindowTest, ALongListScrollsAndShowsOnlyTheRowsThatFit) {
+    using engine::input::Input;
+    using engine::input::TestInput;
+    LoadMain();
+    std::vector<RecordData> runs;
+    for (int i = 0; i < 9; ++i) runs.push_back({i + 1, 9000 - i * 1000, i + 1});
+    Save(runs);
+    RecordsWindow* w = Open();
+    Frames(40);
+    auto visible = [&] {
+        std::vector<int> shown;
+        for (size_t i = 0; i < w->items.size(); ++i)
+            if (w->items[i]->gameObject()->GetComponent<engine::ui::CanvasGroup>()->alpha == 1) shown.push_back(int(i));
+        return shown;
+    };
+    const std::vector<int> top = visible();
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(top.front(), 0);
+    EXPECT_LT(top.back(), 8) << "the last run does not fit at first";
+    EXPECT_FALSE(TestInput::Click(w->items[8]->ad->gameObject())) << "a hidden row takes no click";
+
+    // Drag upwards from a row's resume button: the list follows, no resume.
+    const engine::Vector2 from = TestInput::ScreenCenterOf(w->items[1]->ad->gameObject());
+    Input::FeedPointerDown(from);
+    for (int step = 1; step <= 20; ++step) Input::FeedPointerMove({from.x, from.y + 60.0f * float(step)});
+    Input::FeedPointerUp({from.x, from.y + 1200});
+    Frames(1);
+    EXPECT_FALSE(game()->isPlaying);
+    EXPECT_TRUE(UIManager::Instance()->IsShowing(WindowType::RecordsWindow));
+    const std::vector<int> bottom = visible();
+    ASSERT_FALSE(bottom.empty());
+    EXPECT_EQ(bottom.back(), 8) << "scrolled to the end and no further";
+    EXPECT_GT(bottom.front(), 0);
+    EXPECT_EQ(bottom.size(), top.size());
+    const float end = w->scroll();
+    EXPECT_GT(end, 0);
+
+    // Showing it again starts from the top.
+    Open();
+    EXPECT_EQ(w->scroll(), 0);
+    EXPECT_EQ(visible(), top);
+}
+
+}  // namespace

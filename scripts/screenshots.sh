@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Renders the README's screenshots headless with the game itself:
+#   bash scripts/screenshots.sh [path/to/morvelith]
+# Each picture comes from a fresh data folder and scripted taps.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+app="${1:-build/morvelith}"
+out=docs/screenshots
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+shot() {  # name, data folder, then the game's flags
+    local name="$1" data="$2"
+    shift 2
+    if ! "$app" --headless --seed 3 --data-dir "$data" "$@" --screenshot "$out/$name.png" >"$work/log" 2>&1; then
+        cat "$work/log" >&2
+        return 1
+    fi
+    echo "$out/$name.png"
+}
+
+play=(--tap Canvas/StartPanel/play)
+shot title "$work/title" --seconds 1.5
+shot level "$work/level" "${play[@]}" --tap move --tap move --seconds 3
+shot settings "$work/settings" "${play[@]}" --tap move --tap Canvas/PropPanel/frame/top/setting --seconds 0.8
+shuffles=()
+for _ in $(seq 10); do shuffles+=(--tap Canvas/PropPanel/frame/props/random); done
+shot gain-prop "$work/gain" "${play[@]}" "${shuffles[@]}" --tap Canvas/PropPanel/frame/props/random --seconds 0.8
+# A run with a score to go on with: the bot wins level 1 first.
+"$app" --headless --bot --levels 1 --data-dir "$work/continue" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+shot continue "$work/continue" "${play[@]}" --seconds 0.8
