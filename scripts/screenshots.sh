@@ -23,7 +23,11 @@ shot() {  # name, data folder, then the game's flags
 
 play=(--tap Canvas/StartPanel/play)
 shot title "$work/title" --seconds 1.5
-shot level "$work/level" "${play[@]}" --tap move --tap move --seconds 3
+# A level with five colours: the bot wins the first four, then the player
+# goes on from the title, past the level's gift window.
+"$app" --headless --bot --levels 4 --data-dir "$work/level" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+shot level "$work/level" "${play[@]}" --tap Window/ContinueWindow/Content/continue \
+    --tap Window/PassGiftBagWindow/Content/close --tap move --tap move --seconds 2.5
 shot settings "$work/settings" "${play[@]}" --tap move --tap Canvas/PropPanel/frame/top/setting --seconds 0.8
 shuffles=()
 for _ in $(seq 10); do shuffles+=(--tap Canvas/PropPanel/frame/props/random); done
