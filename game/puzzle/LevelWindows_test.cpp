@@ -122,6 +122,7 @@ TEST_F(LevelWindowsTest, TheFirstGiftAtLevelTwoShowsOneOfOneAndClosingStartsTheI
     EXPECT_TRUE(w->isGift);
     EXPECT_TRUE(w->ad->interactable);
     EXPECT_FALSE(w->top->activeSelf()) << "the claim needs the reward layer";
+    EXPECT_TRUE(w->noClaim->activeSelf());
     EXPECT_FALSE(IntroRunning());
     Frames(40);
     EXPECT_NEAR(w->len->sizeDelta.x, w->MaxLen, 0.5f);

@@ -19,7 +19,8 @@
 #include "game/rewards/Abroad2RedMoveManager.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 
-ENGINE_REGISTER_COMPONENT_DERIVED(PassGiftBagWindow, UIWindowBase, percent, target, coin, ad, len, light, top);
+ENGINE_REGISTER_COMPONENT_DERIVED(PassGiftBagWindow, UIWindowBase, percent, target, coin, ad, len, light, top,
+                                  noClaim);
 
 namespace {
 // No gift left: the HUD's gift icon stops asking for attention.
@@ -48,6 +49,7 @@ void PassGiftBagWindow::InitView(std::shared_ptr<UIEventData> _data) {
         isOpen = true;
     }
     if (top) top->SetActive(g->isInit);
+    if (noClaim) noClaim->SetActive(!g->isInit);
     level = data->level;
     giftLevel = data->giftLevel;
     isPlaying = data->isPlaying;

@@ -28,6 +28,7 @@ public:
     engine::Ref<engine::Transform> len;
     engine::Ref<engine::Transform> light;
     engine::Ref<engine::GameObject> top;  // the claim; shown only when the reward layer is ready
+    engine::Ref<engine::GameObject> noClaim;  // shown in its place otherwise (a plain OK)
     bool isGift = false;
     bool isPlaying = false;
     float MaxLen = 0;
