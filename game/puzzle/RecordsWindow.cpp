@@ -13,7 +13,7 @@
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/RecordOption.h"
 
-ENGINE_REGISTER_COMPONENT_DERIVED(RecordsWindow, UIWindowBase, view, hint, viewport);
+ENGINE_REGISTER_COMPONENT_DERIVED(RecordsWindow, UIWindowBase, view, hint, viewport, header);
 
 void RecordsWindow::OnInit(WindowType _WindowType) {
     itemPrefab = engine::Resources::LoadTemplate("Prefabs/UI/Window/RecordOption");
@@ -25,6 +25,7 @@ void RecordsWindow::InitView(std::shared_ptr<UIEventData>) {
     rdata = GameData::ReadRecords();
     const auto& runs = rdata.list;
     if (hint) hint->SetActive(runs.empty());
+    if (header) header->SetActive(!runs.empty());
 
     std::erase_if(items, [](const engine::Ref<RecordOption>& r) { return !r; });
     while (items.size() > runs.size()) {

@@ -21,6 +21,7 @@ class RecordsWindow : public UIWindowBase,
 public:
     engine::Ref<engine::Transform> view;      // the list container
     engine::Ref<engine::GameObject> hint;     // shown only when there is no saved run
+    engine::Ref<engine::GameObject> header;   // the column titles, shown only above runs
     engine::TemplatePtr itemPrefab;           // the row, loaded when the window is created
     RecordsData rdata;
     std::vector<engine::Ref<RecordOption>> items;

@@ -40,8 +40,9 @@ protected:
 TEST_F(RecordsWindowTest, NoSavedRunShowsOnlyTheHint) {
     LoadMain();
     RecordsWindow* w = Open();
-    ASSERT_TRUE(w && w->view && w->hint);
+    ASSERT_TRUE(w && w->view && w->hint && w->header);
     EXPECT_TRUE(w->hint->activeSelf());
+    EXPECT_FALSE(w->header->activeSelf());
     EXPECT_TRUE(Rows(w).empty());
     EXPECT_TRUE(std::filesystem::exists(GameData::RecordsPath())) << "created empty on first read";
 }
@@ -53,6 +54,7 @@ TEST_F(RecordsWindowTest, RowsShowTheRunsBestFirstAndAreReusedOrDestroyedFromThe
     std::vector<RecordOption*> rows = Rows(w);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_FALSE(w->hint->activeSelf());
+    EXPECT_TRUE(w->header->activeSelf());
     const char* expected[3][3] = {{"1", "7", "9000"}, {"2", "4", "5200"}, {"3", "2", "800"}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(rows[i]->rank->text, expected[i][0]);
