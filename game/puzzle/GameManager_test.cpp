@@ -75,10 +75,7 @@ TEST_F(GameManagerTest, FirstStartOnANewDeviceBeginsAtLevelOneWithDefaults) {
 }
 
 TEST_F(GameManagerTest, PlayAfterAWonLevelOffersToContinue) {
-    PlayerPrefs::SetInt("isFirstTime", 1);
-    PlayerPrefs::SetInt("level", 4);
-    PlayerPrefs::SetInt("score", 7000);
-    GameManager* g = LoadMain();
+    GameManager* g = LoadStoredRun(4, 7000, 1);
     g->Play();
     EXPECT_FALSE(g->isPlaying);
     ASSERT_FALSE(Windows().empty());
@@ -188,11 +185,7 @@ TEST_F(GameManagerTest, AWonLevelIsStoredBeforeItsCelebrationEnds) {
 }
 
 TEST_F(GameManagerTest, LeavingALevelPutsBackTheLevelStartScore) {
-    PlayerPrefs::SetInt("isFirstTime", 1);
-    PlayerPrefs::SetInt("level", 3);
-    PlayerPrefs::SetInt("score", 1200);
-    PlayerPrefs::SetInt("giftLevel", 3);
-    GameManager* g = LoadMain();
+    GameManager* g = LoadStoredRun(3, 1200, 3);
     g->ContinueGame();
     ASSERT_TRUE(RunUntil([&] { return g->IsBoardIdle(); }, 5));
     ASSERT_EQ(g->propPanl->customsScore(), 1200);

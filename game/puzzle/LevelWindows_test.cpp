@@ -24,14 +24,6 @@ namespace {
 
 class LevelWindowsTest : public testsupport::PuzzleTest {
 protected:
-    // A stored run: level `level` reached with `score`, after a won level.
-    GameManager* StoredRun(int level, int score, int giftLevel = 100) {
-        PlayerPrefs::SetInt("isFirstTime", 1);
-        PlayerPrefs::SetInt("level", level);
-        PlayerPrefs::SetInt("score", score);
-        PlayerPrefs::SetInt("giftLevel", giftLevel);
-        return LoadMain();
-    }
     template <class W>
     W* Window(WindowType type) {
         return dynamic_cast<W*>(UIManager::Instance()->GetWindow(type));
@@ -50,7 +42,7 @@ protected:
 };
 
 TEST_F(LevelWindowsTest, ContinueFromTheTitleStartsTheStoredLevel) {
-    GameManager* g = StoredRun(4, 7000);
+    GameManager* g = LoadStoredRun(4, 7000);
     g->Play();
     auto* w = Window<ContinueWindow>(WindowType::ContinueWindow);
     ASSERT_TRUE(w);
@@ -64,7 +56,7 @@ TEST_F(LevelWindowsTest, ContinueFromTheTitleStartsTheStoredLevel) {
 }
 
 TEST_F(LevelWindowsTest, ContinueAfterALostLevelRestartsItAtItsStartScore) {
-    GameManager* g = StoredRun(5, 300);
+    GameManager* g = LoadStoredRun(5, 300);
     g->ContinueGame();
     ASSERT_TRUE(RunUntil([&] { return g->IsBoardIdle(); }, 10));
     g->AddScore(500, true);
@@ -89,7 +81,7 @@ class NewGameTest : public LevelWindowsTest, public ::testing::WithParamInterfac
 
 TEST_P(NewGameTest, NeedsAVideoAndPutsANonZeroRunAside) {
     const NewGameCase c = GetParam();
-    GameManager* g = StoredRun(6, c.score);
+    GameManager* g = LoadStoredRun(6, c.score);
     if (c.video) testsupport::FakeAdAdapter::Install();
     UIManager::Instance()->ShowWindow(WindowType::ContinueWindow, std::make_shared<ContinueData>(6, c.score));
     auto* w = Window<ContinueWindow>(WindowType::ContinueWindow);
@@ -113,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, NewGameTest,
                                            NewGameCase{7000, true, 1}));
 
 TEST_F(LevelWindowsTest, TheFirstGiftAtLevelTwoShowsOneOfOneAndClosingStartsTheIntro) {
-    GameManager* g = StoredRun(2, 1200, 1);
+    GameManager* g = LoadStoredRun(2, 1200, 1);
     g->ContinueGame();
     auto* w = Window<PassGiftBagWindow>(WindowType::PassGiftBagWindow);
     ASSERT_TRUE(w);
@@ -143,7 +135,7 @@ TEST_F(LevelWindowsTest, TheFirstGiftAtLevelTwoShowsOneOfOneAndClosingStartsTheI
 class GiftClaimTest : public LevelWindowsTest {
 protected:
     PassGiftBagWindow* OpenWithTwoGifts() {
-        GameManager* g = StoredRun(4, 5000, 2);
+        GameManager* g = LoadStoredRun(4, 5000, 2);
         g->isInit = true;
         Abroad2Manager::Instance()->gcLogin.currentGold = 100;
         fake = testsupport::FakeAdAdapter::Install();

@@ -22,11 +22,6 @@ using engine::input::TestInput;
 
 class RecordOptionTest : public testsupport::PuzzleTest {
 protected:
-    static void Save(const std::vector<RecordData>& runs) {
-        RecordsData d;
-        d.list = runs;
-        GameData::WriteRecords(&d);
-    }
     static std::vector<RecordData> Saved() { return GameData::ReadRecords().list; }
     // Opens the saved-runs window and clicks the resume button of row `row`.
     bool ClickResume(size_t row) {
@@ -68,7 +63,7 @@ TEST_F(RecordOptionTest, ResumingSavesTheCurrentRunAndRemovesTheChosenOne) {
         g->ToTitle();
         g->SetCount(PrefsType::level, c.level);
         g->SetCount(PrefsType::score, c.score);
-        Save(c.before);
+        SaveRuns(c.before);
         const RecordData chosen = c.before[c.row];
         const int shows = ads->rewardShows;
 
@@ -95,7 +90,7 @@ TEST_F(RecordOptionTest, WithoutAVideoNothingChanges) {
     g->SetCount(PrefsType::level, 6);
     g->SetCount(PrefsType::score, 3000);
     const std::vector<RecordData> runs{{5, 500, 1}, {3, 200, 2}};
-    Save(runs);
+    SaveRuns(runs);
 
     ASSERT_TRUE(ClickResume(1));
     EXPECT_EQ(ads->rewardShows, 0);
@@ -112,10 +107,10 @@ TEST_F(RecordOptionTest, TheRunResumedIsTheOneClickedWhenTheVideoCloses) {
     auto ads = testsupport::FakeAdAdapter::Install();
     ads->closeAtOnce = false;
     GameManager* g = LoadMain();
-    Save({{5, 500, 1}, {3, 200, 2}});
+    SaveRuns({{5, 500, 1}, {3, 200, 2}});
     ASSERT_TRUE(ClickResume(1));
     EXPECT_FALSE(g->isPlaying) << "nothing before the video closes";
-    Save({{9, 900, 1}, {5, 500, 2}, {3, 200, 3}});
+    SaveRuns({{9, 900, 1}, {5, 500, 2}, {3, 200, 3}});
     UIManager::Instance()->ShowWindow(WindowType::RecordsWindow, nullptr);
     Frames(2);
 

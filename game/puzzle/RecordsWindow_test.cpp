@@ -19,11 +19,6 @@ namespace {
 
 class RecordsWindowTest : public testsupport::PuzzleTest {
 protected:
-    static void Save(const std::vector<RecordData>& runs) {
-        RecordsData d;
-        d.list = runs;
-        GameData::WriteRecords(&d);
-    }
     RecordsWindow* Open() {
         UIManager::Instance()->ShowWindow(WindowType::RecordsWindow, nullptr);
         Frames(1);
@@ -49,7 +44,7 @@ TEST_F(RecordsWindowTest, NoSavedRunShowsOnlyTheHint) {
 
 TEST_F(RecordsWindowTest, RowsShowTheRunsBestFirstAndAreReusedOrDestroyedFromTheEnd) {
     LoadMain();
-    Save({{7, 9000, 1}, {4, 5200, 2}, {2, 800, 3}});
+    SaveRuns({{7, 9000, 1}, {4, 5200, 2}, {2, 800, 3}});
     RecordsWindow* w = Open();
     std::vector<RecordOption*> rows = Rows(w);
     ASSERT_EQ(rows.size(), 3u);
@@ -64,7 +59,7 @@ TEST_F(RecordsWindowTest, RowsShowTheRunsBestFirstAndAreReusedOrDestroyedFromThe
     EXPECT_EQ(rows[1]->data, (RecordData{4, 5200, 2}));
 
     // Fewer runs: the first row is kept with new content, the rest go.
-    Save({{9, 12000, 1}});
+    SaveRuns({{9, 12000, 1}});
     UIManager::Instance()->HideWindow(WindowType::RecordsWindow);
     Frames(20);
     Open();
@@ -75,7 +70,7 @@ TEST_F(RecordsWindowTest, RowsShowTheRunsBestFirstAndAreReusedOrDestroyedFromThe
     EXPECT_EQ(w->items.size(), 1u);
 
     // More again: the kept row plus new ones.
-    Save({{9, 12000, 1}, {3, 100, 2}});
+    SaveRuns({{9, 12000, 1}, {3, 100, 2}});
     Open();
     after = Rows(w);
     ASSERT_EQ(after.size(), 2u);
@@ -83,7 +78,7 @@ TEST_F(RecordsWindowTest, RowsShowTheRunsBestFirstAndAreReusedOrDestroyedFromThe
     EXPECT_EQ(after[1]->level->text, "3");
 
     // Emptied: no row, the hint.
-    Save({});
+    SaveRuns({});
     Open();
     EXPECT_TRUE(Rows(w).empty());
     EXPECT_TRUE(w->hint->activeSelf());
@@ -97,7 +92,7 @@ TEST_F(RecordsWindowTest, ALongListScrollsAndShowsOnlyTheRowsThatFit) {
     LoadMain();
     std::vector<RecordData> runs;
     for (int i = 0; i < 9; ++i) runs.push_back({i + 1, 9000 - i * 1000, i + 1});
-    Save(runs);
+    SaveRuns(runs);
     RecordsWindow* w = Open();
     Frames(40);
     auto visible = [&] {

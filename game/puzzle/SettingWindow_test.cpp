@@ -97,11 +97,7 @@ TEST_F(SettingWindowTest, OpeningShowsTheSwitchesAsStored) {
 }
 
 TEST_F(SettingWindowTest, BackToTitleFromALevelLeavesItAndClosesTheWindow) {
-    PlayerPrefs::SetInt("isFirstTime", 1);
-    PlayerPrefs::SetInt("level", 3);
-    PlayerPrefs::SetInt("score", 1200);
-    PlayerPrefs::SetInt("giftLevel", 3);
-    GameManager* g = LoadMain();
+    GameManager* g = LoadStoredRun(3, 1200, 3);
     g->ContinueGame();
     ASSERT_TRUE(RunUntil([&] { return g->IsBoardIdle(); }, 5));
     g->SetScore(1500, true);  // scored in the level, lost by leaving

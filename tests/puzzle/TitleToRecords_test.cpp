@@ -58,10 +58,7 @@ protected:
 };
 
 TEST_F(TitleToRecordsTest, PlayPropSettingsTitleContinueNewGameAndResume) {
-    PlayerPrefs::SetInt("isFirstTime", 1);
-    PlayerPrefs::SetInt("level", 3);
-    PlayerPrefs::SetInt("score", 2500);
-    GameManager* g = LoadMain();
+    GameManager* g = LoadStoredRun(3, 2500, 1);  // the level opens with its gift
     auto ads = testsupport::FakeAdAdapter::Install();
 
     // Play offers to continue the stored run; the level opens with its gift.

@@ -54,6 +54,21 @@ protected:
         return GameManager::Instance();
     }
     GameManager* game() const { return GameManager::Instance(); }
+    // A returning player's device: level `level` reached with `score`, the
+    // next gift at `giftLevel`; then the main scene.
+    GameManager* LoadStoredRun(int level, int score, int giftLevel = 100) {
+        engine::PlayerPrefs::SetInt("isFirstTime", 1);
+        engine::PlayerPrefs::SetInt("level", level);
+        engine::PlayerPrefs::SetInt("score", score);
+        engine::PlayerPrefs::SetInt("giftLevel", giftLevel);
+        return LoadMain();
+    }
+    // The saved-runs file holding exactly `runs`.
+    static void SaveRuns(const std::vector<RecordData>& runs) {
+        RecordsData d;
+        d.list = runs;
+        GameData::WriteRecords(&d);
+    }
 
     // Short silent clips under "Sounds/", so the null backend records them.
     void WriteSounds(std::initializer_list<const char*> names) {
