@@ -1,6 +1,8 @@
 #include "app/HeadlessDemo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "app/AppSession.h"
@@ -42,6 +44,11 @@ bool RunTaps(const std::vector<std::string>& taps, float dt) {
     float readyAt = kPause;
     for (const std::string& tap : taps) {
         const float start = engine::Time::time;
+        if (tap.rfind("wait:", 0) == 0) {
+            // "wait:S": S more seconds before the next click.
+            readyAt = start + std::max(0.0f, std::strtof(tap.c_str() + 5, nullptr));
+            continue;
+        }
         for (;;) {
             engine::Engine::Frame(dt);
             if (engine::Time::time < readyAt) continue;

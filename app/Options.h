@@ -22,7 +22,8 @@ struct Options {
     bool bot = false;
     int levels = -1;
     // Headless: clicks in order, each once its target shows ("move": the
-    // best group on the idle board), before the frames or seconds run.
+    // best group on the idle board; "wait:S": S seconds more before the
+    // next), before the frames or seconds run.
     std::vector<std::string> taps;
 };
 

@@ -31,7 +31,8 @@ shot level "$work/level" "${play[@]}" --tap Window/ContinueWindow/Content/contin
 shot settings "$work/settings" "${play[@]}" --tap move --tap Canvas/PropPanel/frame/top/setting --seconds 0.8
 shuffles=()
 for _ in $(seq 10); do shuffles+=(--tap Canvas/PropPanel/frame/props/random); done
-shot gain-prop "$work/gain" "${play[@]}" "${shuffles[@]}" --tap Canvas/PropPanel/frame/props/random --seconds 0.8
+shot gain-prop "$work/gain" "${play[@]}" "${shuffles[@]}" --tap wait:3 --tap Canvas/PropPanel/frame/props/random \
+    --seconds 0.8
 # A run with a score to go on with: the bot wins level 1 first.
 "$app" --headless --bot --levels 1 --data-dir "$work/continue" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
 shot continue "$work/continue" "${play[@]}" --seconds 0.8
