@@ -27,11 +27,14 @@ add_custom_command(
   VERBATIM)
 add_custom_target(sounds ALL DEPENDS ${_sound_files})
 
-# The tests read the generated files, so building them builds the sounds;
-# unit_tests is defined later in the top file, hence the deferred call.
+# The game and the tests read the generated files, so building either
+# builds the sounds; both are defined later in the top file, hence the
+# deferred call.
 function(_morvelith_tests_need_sounds)
-  if(TARGET unit_tests)
-    add_dependencies(unit_tests sounds)
-  endif()
+  foreach(t morvelith unit_tests)
+    if(TARGET ${t})
+      add_dependencies(${t} sounds)
+    endif()
+  endforeach()
 endfunction()
 cmake_language(DEFER CALL _morvelith_tests_need_sounds)
