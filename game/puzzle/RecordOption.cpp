@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/frame/UIManager.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PuzzleADManager.h"
@@ -18,6 +19,9 @@ ENGINE_REGISTER_COMPONENT(RecordOption, rank, level, score, ad);
 void RecordOption::Awake() {
     if (!ad) return;
     ad->onClick.AddListener([this] {
+        // The first click closes the list; a second one while it shrinks
+        // would ask for a second video and resume the run twice.
+        if (!UIManager::Instance()->IsShowing(WindowType::RecordsWindow)) return;
         if (SoundMan* s = SoundMan::Get()) s->Play("按钮", 1, 0);
         // The row may be reused for another run before the video closes;
         // the run is the one shown at the click.

@@ -120,4 +120,19 @@ TEST_F(RecordOptionTest, TheRunResumedIsTheOneClickedWhenTheVideoCloses) {
     EXPECT_EQ(Saved(), (std::vector<RecordData>{{9, 900, 1}, {5, 500, 2}}));
 }
 
+TEST_F(RecordOptionTest, ASecondTapWhileTheListClosesAsksForNoSecondVideo) {
+    auto ads = testsupport::FakeAdAdapter::Install();
+    ads->closeAtOnce = false;
+    GameManager* g = LoadMain();
+    SaveRuns({{5, 500, 1}, {3, 200, 2}});
+    ASSERT_TRUE(ClickResume(1));
+    auto* w = dynamic_cast<RecordsWindow*>(UIManager::Instance()->GetWindow(WindowType::RecordsWindow));
+    ASSERT_TRUE(w);
+    TestInput::Click(w->items[1]->ad->gameObject());  // the window is still shrinking
+    EXPECT_EQ(ads->rewardShows, 1);
+    ads->CloseLast();
+    EXPECT_EQ(g->level(), 3);
+    EXPECT_EQ(Saved(), (std::vector<RecordData>{{5, 500, 1}}));
+}
+
 }  // namespace
