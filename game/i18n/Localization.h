@@ -4,7 +4,7 @@
 // instance is built, and stored under "Localization_Key".
 //
 //   Localization::Instance()->GetLable("Random", 0);
-//   Localization::Instance()->OnChangeLanguage.AddEventHandler({this, &LocalizationImage::Refresh});
+//   Localization::Instance()->OnChangeLanguage.AddEventHandler({this, &LanguageBound::Refresh});
 #pragma once
 #include <string>
 

@@ -4,16 +4,12 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.h"
+#include "game/i18n/detail/LanguageBound.h"
 
-class LocalizationImage : public engine::Component {
+class LocalizationImage : public i18n::LanguageBound {
 public:
     std::string path;
     std::string spriteName;
 
-    void Refresh();
-
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void Refresh() override;
 };

@@ -4,7 +4,6 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/i18n/GameLanguageLocalizationManager.h"
-#include "game/i18n/Localization.h"
 #include "game/i18n/detail/SystemLanguage.h"
 #include "game/i18n/detail/TextTable.h"
 
@@ -21,14 +20,3 @@ void LocalizationLable::Refresh() {
             label->fontSize = EnFontSize;
     }
 }
-
-void LocalizationLable::OnEnable() {
-    Refresh();
-    Localization::Instance()->OnChangeLanguage.AddEventHandler({this, &LocalizationLable::Refresh});
-}
-
-void LocalizationLable::OnDisable() {
-    if (Localization* l = Localization::IfBuilt()) l->OnChangeLanguage.RemoveEventHandler({this, &LocalizationLable::Refresh});
-}
-
-void LocalizationLable::OnDestroy() { OnDisable(); }

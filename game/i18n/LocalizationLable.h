@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "engine/Component.h"
+#include "game/i18n/detail/LanguageBound.h"
 
-class LocalizationLable : public engine::Component {
+class LocalizationLable : public i18n::LanguageBound {
 public:
     std::string key;
     bool isFontModefy = false;
@@ -14,9 +14,5 @@ public:
     std::string value;   // carried by the templates, not used
     int sheetIndex = 0;  // carried by the templates, not used
 
-    void Refresh();
-
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void Refresh() override;
 };

@@ -3,7 +3,6 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "game/i18n/Localization.h"
 #include "game/i18n/detail/LocalizedPicture.h"
 
 ENGINE_REGISTER_COMPONENT(LocalizationSpriteRenderer, path, spriteName);
@@ -13,14 +12,3 @@ void LocalizationSpriteRenderer::Refresh() {
     if (!renderer) return;
     if (engine::ui::SpritePtr picture = i18n::LoadLocalizedPicture(path, spriteName)) renderer->sprite = picture;
 }
-
-void LocalizationSpriteRenderer::OnEnable() {
-    Refresh();
-    Localization::Instance()->OnChangeLanguage.AddEventHandler({this, &LocalizationSpriteRenderer::Refresh});
-}
-
-void LocalizationSpriteRenderer::OnDisable() {
-    if (Localization* l = Localization::IfBuilt()) l->OnChangeLanguage.RemoveEventHandler({this, &LocalizationSpriteRenderer::Refresh});
-}
-
-void LocalizationSpriteRenderer::OnDestroy() { OnDisable(); }
