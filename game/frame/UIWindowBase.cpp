@@ -21,7 +21,7 @@ void UIWindowBase::InitBtn() {
         if (!btn) continue;
         btn->onClick.AddListener([this] {
             CloseWindow();
-            if (SoundMan* s = SoundMan::Get()) s->Play("按钮", 1, 0);
+            SoundMan::PlayEffect("按钮");
         });
     }
 }

@@ -33,9 +33,6 @@ const char* const kPraiseSounds[3] = {"effect_great", "effect_excellent", "effec
 
 GameManager* Game() { return GameManager::IsInstantiated() ? GameManager::Instance() : nullptr; }
 
-void PlayOneShot(const char* name) {
-    if (SoundMan* s = SoundMan::Get()) s->PlayOneShot(name, 1);
-}
 }  // namespace
 
 void Cat::Awake() { FindParts(); }
@@ -200,7 +197,7 @@ void Cat::PopHandler() {
         }
         return;
     }
-    PlayOneShot("ui_ButtonDefault");
+    SoundMan::PlayEffectOnce("ui_ButtonDefault");
 }
 
 void Cat::CreateEffect(int id) {
@@ -209,7 +206,7 @@ void Cat::CreateEffect(int id) {
     if (engine::GameObject* effect = engine::Instantiate(engine::Resources::LoadTemplate(kPraiseTemplates[id]))) {
         for (auto* r : effect->GetComponentsInChildren<engine::ui::SpriteRenderer>(true)) r->sortingOrder = 2;
     }
-    if (SoundMan* s = SoundMan::Get()) s->Play(kPraiseSounds[id], 1, 0);
+    SoundMan::PlayEffect(kPraiseSounds[id]);
 }
 
 void Cat::Dispose() {
@@ -249,7 +246,7 @@ void Cat::hideHint() {
     if (hint) hint->set_enabled(false);
 }
 
-void Cat::OnPointerDown(engine::input::PointerEventData&) { PlayOneShot("item_click"); }
+void Cat::OnPointerDown(engine::input::PointerEventData&) { SoundMan::PlayEffectOnce("item_click"); }
 
 void Cat::OnPointerUp(engine::input::PointerEventData&) {
     GameManager* g = Game();

@@ -12,12 +12,6 @@
 
 ENGINE_REGISTER_COMPONENT_DERIVED(ContinueWindow, UIWindowBase, ad, ctn, level, score);
 
-namespace {
-void ButtonSound() {
-    if (SoundMan* s = SoundMan::Get()) s->Play("按钮", 1, 0);
-}
-}  // namespace
-
 void ContinueWindow::InitView(std::shared_ptr<UIEventData> _data) {
     data = std::dynamic_pointer_cast<ContinueData>(_data);
     if (!data) {
@@ -37,7 +31,7 @@ void ContinueWindow::InitBtn() {
 void ContinueWindow::NewGameButton() {
     CloseWindow();
     engine::Log::Info("广告,并开始新游戏");
-    ButtonSound();
+    SoundMan::PlayEffect("按钮");
     PuzzleADManager::Instance()->ShowRewardVideo(
         "Card",
         [] {
@@ -53,7 +47,7 @@ void ContinueWindow::NewGameButton() {
 }
 
 void ContinueWindow::ContinueButton() {
-    ButtonSound();
+    SoundMan::PlayEffect("按钮");
     CloseWindow();
     GameManager* g = GameManager::Instance();
     const int lv = data ? data->level : g->level();

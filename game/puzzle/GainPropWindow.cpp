@@ -21,10 +21,6 @@ ENGINE_REGISTER_COMPONENT_DERIVED(GainPropWindow, UIWindowBase, prop, hint, coin
 
 namespace {
 
-void PlaySound(const char* name) {
-    if (SoundMan* s = SoundMan::Get()) s->Play(name, 1, 0);
-}
-
 void GoldLimitTip() {
     if (TipsManager* tips = TipsManager::Instance())
         tips->ShowTips(GameLanguage::GameLanguageLocalizationManager::Instance()->GetString("goldLimit"));
@@ -63,7 +59,7 @@ void GainPropWindow::InitBtn() {
 }
 
 void GainPropWindow::AdButton() {
-    PlaySound("按钮");
+    SoundMan::PlayEffect("按钮");
     const PrefsType granted = type;
     PuzzleADManager::Instance()->ShowRewardVideo(
         "GianProp",
@@ -75,13 +71,13 @@ void GainPropWindow::AdButton() {
 }
 
 void GainPropWindow::ShopButton() {
-    PlaySound("按钮");
+    SoundMan::PlayEffect("按钮");
     if (vesk::CGBase::GetPlayerGold() < count) {
         GoldLimitTip();
         CloseWindow();
         return;
     }
-    PlaySound("get_coins");
+    SoundMan::PlayEffect("get_coins");
     buying_ = true;
     const PrefsType bought = type;
     // The server has taken the gold once it answers: the prop is granted

@@ -40,10 +40,6 @@ using engine::PlayerPrefs;
 
 namespace {
 
-void PlayOneShot(const char* name) {
-    if (SoundMan* s = SoundMan::Get()) s->PlayOneShot(name, 1);
-}
-
 void TrackLevel(const char* eventName, int level) {
     std::map<std::string, std::string> parameters{{"level", engine::ToString(level)}};
     VeskGames::Tracking::DataTrackingManager::Instance()->trackEvent(eventName, &parameters, nullptr);
@@ -213,7 +209,7 @@ void GameManager::NewLevelB() {
         const std::vector<int> counts = RandomArr::RandElement(100, colors, 12, 28);
         starsShow->NewStarsPosition(counts, colors);
     }
-    PlayOneShot("星星出现动画");
+    SoundMan::PlayEffectOnce("星星出现动画");
 }
 
 void GameManager::MouseDownStarHandler(engine::GameObject* obj) {
@@ -253,12 +249,12 @@ void GameManager::ChangeStarColor(Cat* cat, int targetCor) {
     if (cat && starsShow) starsShow->SelectColor(cat->color, targetCor, cat->posId);
     _isSelectColoring = false;
     _isBanClickStar = false;
-    PlayOneShot("Props_changeColor");
+    SoundMan::PlayEffectOnce("Props_changeColor");
 }
 
 void GameManager::PropRandom() {
     if (starsShow) starsShow->Upset();
-    PlayOneShot("Props_random");
+    SoundMan::PlayEffectOnce("Props_random");
 }
 
 void GameManager::PropSelectColor() {
@@ -444,7 +440,7 @@ engine::Routine GameManager::rankClear() {
     for (int i = 0; i < 20; ++i) co_await fUpdate;
     if (shake)
         if (SoundMan* s = SoundMan::Get()) s->ShakePlay();
-    if (SoundMan* s = SoundMan::Get()) s->Play("stageClear", 1, 0);
+    SoundMan::PlayEffect("stageClear");
     for (int i = 0; i < 50; ++i) co_await fUpdate;
     // Left during the celebration: the player is on the title screen and
     // starts the next level from there.
@@ -511,7 +507,7 @@ void GameManager::ToGamePanel() {
         propPanl->gameObject()->SetActive(true);
         propPanl->transform()->SetAsLastSibling();
     }
-    PlayOneShot("openPanel");
+    SoundMan::PlayEffectOnce("openPanel");
 }
 
 void GameManager::CheckPopRed() {

@@ -91,7 +91,7 @@ void PassGiftBagWindow::Claim() {
         CloseWindow();
         return;
     }
-    if (SoundMan* s = SoundMan::Get()) s->Play("按钮", 1, 0);
+    SoundMan::PlayEffect("按钮");
     Abroad2Manager* abroad = Abroad2Manager::Instance();
     _rewardType = abroad->currType;
     abroad->currType = RewardType::Coin;

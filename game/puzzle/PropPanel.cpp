@@ -25,10 +25,6 @@ using GameLanguage::GameLanguageLocalizationManager;
 namespace {
 GameManager* Game() { return GameManager::IsInstantiated() ? GameManager::Instance() : nullptr; }
 
-void ButtonSound() {
-    if (SoundMan* s = SoundMan::Get()) s->Play("按钮", 1, 0);
-}
-
 engine::Ref<engine::ui::Text> TextIn(const engine::Ref<engine::ui::Button>& b) {
     return b ? b->gameObject()->GetComponentInChildren<engine::ui::Text>(true) : nullptr;
 }
@@ -55,7 +51,7 @@ void PropPanel::AwakeValidly() {
         });
     }
     if (setting) setting->onClick.AddListener([] {
-        ButtonSound();
+        SoundMan::PlayEffect("按钮");
         UIManager::Instance()->ShowWindow(WindowType::SettingWindow, nullptr);
     });
     if (gift) gift->onClick.AddListener([] {
@@ -63,7 +59,7 @@ void PropPanel::AwakeValidly() {
         if (!g) return;
         UIManager::Instance()->ShowWindow(WindowType::PassGiftBagWindow,
                                           std::make_shared<PassGiftBagData>(g->level() - 1, g->giftLevel(), true));
-        ButtonSound();
+        SoundMan::PlayEffect("按钮");
     });
 }
 
@@ -218,7 +214,7 @@ void PropPanel::SetEnabled(bool value) {
 }
 
 void PropPanel::PropButton(PrefsType type, int count) {
-    ButtonSound();
+    SoundMan::PlayEffect("按钮");
     GameManager* g = Game();
     if (!g) return;
     if (!FindPropInfo(type)) return;

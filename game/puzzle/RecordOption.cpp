@@ -22,7 +22,7 @@ void RecordOption::Awake() {
         // The first click closes the list; a second one while it shrinks
         // would ask for a second video and resume the run twice.
         if (!UIManager::Instance()->IsShowing(WindowType::RecordsWindow)) return;
-        if (SoundMan* s = SoundMan::Get()) s->Play("按钮", 1, 0);
+        SoundMan::PlayEffect("按钮");
         // The row may be reused for another run before the video closes;
         // the run is the one shown at the click.
         const RecordData chosen = data;

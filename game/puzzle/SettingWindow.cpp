@@ -15,10 +15,6 @@ ENGINE_REGISTER_COMPONENT_DERIVED(SettingWindow, UIWindowBase, bgMusic, shake, k
 
 namespace {
 
-void PlaySound(const char* name) {
-    if (SoundMan* s = SoundMan::Get()) s->Play(name, 1, 0);
-}
-
 engine::ui::Image* FirstChildImage(engine::ui::Button* button) {
     if (!button) return nullptr;
     for (engine::Transform* child : button->transform()->children())
@@ -40,7 +36,7 @@ void SettingWindow::InitBtn() {
         toMain->onClick.AddListener([this] {
             CloseWindow();
             GameManager::Instance()->GameBreak();
-            PlaySound("按钮");
+            SoundMan::PlayEffect("按钮");
         });
 }
 
@@ -80,6 +76,6 @@ void SettingWindow::Toggle(PrefsType type) {
     bool& flag = type == PrefsType::bgMusic ? bgMusicOn : type == PrefsType::shake ? shakeOn : keypadToneOn;
     flag = !flag;
     GameManager::Instance()->setBool(type, flag);
-    PlaySound("setting_click");
+    SoundMan::PlayEffect("setting_click");
     setSprite(type, flag);
 }

@@ -13,6 +13,14 @@ engine::Ref<SoundMan> SoundMan::instance;
 
 SoundMan* SoundMan::Get() { return puzzle_detail::FindOrCreateSoundPlayer<SoundMan>("SoundMan"); }
 
+void SoundMan::PlayEffect(const std::string& name) {
+    if (SoundMan* s = Get()) s->Play(name, 1, 0);
+}
+
+void SoundMan::PlayEffectOnce(const std::string& name) {
+    if (SoundMan* s = Get()) s->PlayOneShot(name, 1);
+}
+
 void SoundMan::Awake() {
     engine::AudioSource* source = puzzle_detail::RegisterSoundPlayer(this);
     if (!source) return;

@@ -20,6 +20,9 @@ public:
 
     static engine::Ref<SoundMan> instance;
     static SoundMan* Get();
+    // Play / PlayOneShot at full volume on the player Get() finds or makes.
+    static void PlayEffect(const std::string& name);
+    static void PlayEffectOnce(const std::string& name);
 
     // Replaces what the source plays.
     void Play(const std::string& name, float volume, float time);

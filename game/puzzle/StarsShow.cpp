@@ -31,10 +31,6 @@ engine::TemplatePtr& Loaded(engine::TemplatePtr& slot, const char* path) {
     return slot;
 }
 
-void PlayOneShot(const char* name) {
-    if (SoundMan* s = SoundMan::Get()) s->PlayOneShot(name, 1);
-}
-
 }  // namespace
 
 int PraiseFor(int n) {
@@ -277,7 +273,7 @@ void StarsShow::DeleteOneByOne(const std::vector<Cat*>& popStars, const std::vec
         const bool last = i == n - 1;
         if (!isAddScore && i == 10) {
             // The rest of an end-of-level clear goes together.
-            PlayOneShot("item_metoer");
+            SoundMan::PlayEffectOnce("item_metoer");
             for (int k = i; k < n; ++k)
                 popStars[k]->DelayPop(delay, 0, nullptr, k == n - 1, -1, false);
             return;
@@ -295,7 +291,7 @@ void StarsShow::CheckGameOver(bool isRecheck, bool isCheckPop) {
         return;
     }
     if (!isRecheck) {
-        PlayOneShot("end");
+        SoundMan::PlayEffectOnce("end");
         game->recheckGameOver();
         return;
     }
@@ -324,7 +320,7 @@ void StarsShow::PlayClearEffect() {
     Ref<GameManager> gameRef = g;
     engine::DOTween::Sequence()
         .Append(engine::DOAnchorPosX(t, -w / 2, 0.4f).OnStart([] {
-            if (SoundMan* s = SoundMan::Get()) s->Play("达到目标分", 1, 0);
+            SoundMan::PlayEffect("达到目标分");
         }))
         .Append(engine::DOAnchorPosX(t, -w / 2, 1.4f))
         .Append(engine::DOAnchorPosX(t, -w, 0.3f))

@@ -14,14 +14,6 @@
 
 ENGINE_REGISTER_COMPONENT(StartPanel, setting, play, record, title, maxScore, percentSlider);
 
-namespace {
-
-void PlayButtonSound() {
-    if (SoundMan* s = SoundMan::Get()) s->Play("按钮", 1, 0);
-}
-
-}  // namespace
-
 void StartPanel::Start() {
     WireButtons();
     setEnbal(false);
@@ -41,17 +33,17 @@ void StartPanel::Start() {
 void StartPanel::WireButtons() {
     if (setting)
         setting->onClick.AddListener([] {
-            PlayButtonSound();
+            SoundMan::PlayEffect("按钮");
             UIManager::Instance()->ShowWindow(WindowType::SettingWindow, nullptr);
         });
     if (play)
         play->onClick.AddListener([] {
-            PlayButtonSound();
+            SoundMan::PlayEffect("按钮");
             GameManager::Instance()->Play();
         });
     if (record)
         record->onClick.AddListener([] {
-            PlayButtonSound();
+            SoundMan::PlayEffect("按钮");
             UIManager::Instance()->ShowWindow(WindowType::RecordsWindow, nullptr);
         });
 }
