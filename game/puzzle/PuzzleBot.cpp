@@ -69,21 +69,13 @@ void PuzzleBot::HandleWindows(GameManager* g) {
         const UIManager::Request req = requests[windowsSeen_];
         if (!req.show || !UIManager::Instance()->IsShowing(req.type)) continue;
         switch (req.type) {
-            case WindowType::PassGiftBagWindow:
-                // Closing the gift window during a level start shows the intro
-                // (the window starts it itself when its template exists).
-                {
-                    const bool real = UIManager::Instance()->GetWindow(req.type) != nullptr;
-                    UIManager::Instance()->HideWindow(req.type);
-                    if (!real) g->StartIntro();
-                }
-                break;
             case WindowType::ContinueWindow:
                 // The bot always starts over.
                 UIManager::Instance()->HideWindow(req.type);
                 g->NewGame();
                 break;
             default:
+                // The gift window of a level start starts the intro as it closes.
                 UIManager::Instance()->HideWindow(req.type);
                 break;
         }
