@@ -24,6 +24,7 @@ struct RoutineState {
     bool finished = false;
     bool stopped = false;
     WaitKind kind = WaitKind::None;
+    bool woken = false;     // an External wait was completed
     int frame = 0;          // frame of the wait
     uint64_t fixedStep = 0;  // fixed step count at the wait
     double until = 0;
@@ -48,6 +49,7 @@ struct Scheduler {
     std::vector<std::unique_ptr<RoutineState>> spare;  // reused to spare allocations
     uint64_t nextId = 1;
     bool dirty = false;
+    int wakes = 0;  // Wake calls not yet looked at by ResumeCompleted
 };
 
 Scheduler& S() {
@@ -63,6 +65,7 @@ std::string OwnerName(const RoutineState& st) {
 
 void ResumeState(RoutineState& st) {
     st.kind = WaitKind::None;
+    st.woken = false;
     st.leaf.resume();
 }
 
@@ -83,10 +86,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     RoutineState* st = p.state;
-    if (p.parent) {
-        if (st) st->leaf = p.parent;
-        return p.parent;  // the parent's co_await rethrows a child's error
-    }
+    if (p.parent) return detail::LeaveChild(p);
     if (st) {
         st->finished = true;
         S().dirty = true;
@@ -103,17 +103,22 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
-    promise_type& child = h_.promise();
-    child.parent = parent;
-    child.state = parent.promise().state;
-    if (child.state) child.state->leaf = h_;
-    return h_;
+std::coroutine_handle<> detail::EnterChild(RoutinePromiseBase& child, std::coroutine_handle<> childFrame,
+                                           RoutinePromiseBase& parent, std::coroutine_handle<> parentFrame) noexcept {
+    child.parent = parentFrame;
+    child.state = parent.state;
+    if (child.state) child.state->leaf = childFrame;
+    return childFrame;
 }
 
-void detail::SuspendOn(Routine::Handle h, WaitKind kind, double amount, const std::function<bool()>* predicate,
-                       bool predicateValue) {
-    RoutineState* st = h.promise().state;
+std::coroutine_handle<> detail::LeaveChild(RoutinePromiseBase& child) noexcept {
+    if (!child.parent) return std::noop_coroutine();
+    if (child.state) child.state->leaf = child.parent;
+    return child.parent;  // the parent's co_await rethrows a child's error
+}
+
+void detail::SuspendState(RoutineState* st, std::coroutine_handle<> h, WaitKind kind, double amount,
+                          const std::function<bool()>* predicate, bool predicateValue) {
     if (!st) return;  // a routine that was never started cannot wait
     st->leaf = h;
     st->kind = kind;
@@ -124,6 +129,13 @@ void detail::SuspendOn(Routine::Handle h, WaitKind kind, double amount, const st
     if (kind == WaitKind::Seconds) st->until = double(Time::time) + amount;
     if (kind == WaitKind::Realtime) st->until = double(Time::realtimeSinceStartup) + amount;
     if (kind == WaitKind::EndOfFrame) st->until = inEndOfFrame ? 1 : 0;
+    st->woken = false;
+}
+
+void detail::Wake(RoutineState* st) {
+    if (!st || st->kind != WaitKind::External || st->woken) return;
+    st->woken = true;
+    ++S().wakes;
 }
 
 Coroutine Routines::Start(Routine routine, Object* owner) {
@@ -185,6 +197,16 @@ void Routines::ResumeFixedStep() {
     });
 }
 
+void Routines::ResumeCompleted() {
+    auto& s = S();
+    // A resumed routine may complete what another one awaits: that one
+    // resumes in this same pass.
+    while (s.wakes > 0) {
+        s.wakes = 0;
+        ResumeWhere([](RoutineState& st) { return st.kind == WaitKind::External && st.woken; });
+    }
+}
+
 void Routines::ResumeAfterUpdate() {
     ResumeWhere([](RoutineState& st) {
         switch (st.kind) {
@@ -196,6 +218,7 @@ void Routines::ResumeAfterUpdate() {
             default: return false;
         }
     });
+    ResumeCompleted();
 }
 
 void Routines::ResumeEndOfFrame() {
@@ -234,6 +257,7 @@ void Routines::Clear() {
     for (auto& st : s.states) st->stopped = true;
     s.dirty = true;
     Sweep();
+    s.wakes = 0;
     fixedStepCount = 0;
 }
 

@@ -2,8 +2,9 @@
 // engine::Routine; it is started on a component (Component::StartCoroutine)
 // and runs at once until its first wait. Awaitables: NextFrame,
 // WaitForFixedUpdate, WaitForSeconds, WaitForSecondsRealtime,
-// WaitForEndOfFrame, WaitUntil, WaitWhile and a nested Routine (which runs at
-// once and resumes its caller when it ends). A routine ends with its owner
+// WaitForEndOfFrame, WaitUntil, WaitWhile, a nested Routine or Task<T> (which
+// runs at once and resumes its caller when it ends; Task.h) and a Future<T>
+// that other code completes (Future.h). A routine ends with its owner
 // (destroyed, or its game object deactivated) or when stopped; an exception
 // ends that routine only and is logged with the owner's name.
 #pragma once
@@ -19,7 +20,23 @@ class Object;
 
 namespace detail {
 struct RoutineState;
-}
+
+// What every frame of a routine (the started Routine and the Routines and
+// Tasks it awaits) knows: the scheduler's record of the whole routine, the
+// frame to resume when this one ends, and the error it ended with.
+struct RoutinePromiseBase {
+    RoutineState* state = nullptr;
+    std::coroutine_handle<> parent;
+    std::exception_ptr error;
+};
+
+// A nested frame starts now in its parent's routine; it returns the frame
+// to run (the child).
+std::coroutine_handle<> EnterChild(RoutinePromiseBase& child, std::coroutine_handle<> childFrame,
+                                   RoutinePromiseBase& parent, std::coroutine_handle<> parentFrame) noexcept;
+// A nested frame ended: the frame to run next (its parent, or nothing).
+std::coroutine_handle<> LeaveChild(RoutinePromiseBase& child) noexcept;
+}  // namespace detail
 
 // Handle of a started routine, for StopCoroutine.
 struct Coroutine {
@@ -29,11 +46,7 @@ struct Coroutine {
 
 class Routine {
 public:
-    struct promise_type {
-        detail::RoutineState* state = nullptr;
-        std::coroutine_handle<> parent;
-        std::exception_ptr error;
-
+    struct promise_type : detail::RoutinePromiseBase {
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -65,7 +78,10 @@ public:
 
     // Nested: `co_await Child();` runs the child now and resumes here when it ends.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        return detail::EnterChild(h_.promise(), h_, parent.promise(), parent);
+    }
     void await_resume() {
         if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
     }
@@ -78,20 +94,31 @@ private:
 };
 
 namespace detail {
-enum class WaitKind : uint8_t { None, NextFrame, FixedStep, Seconds, Realtime, EndOfFrame, Predicate };
-void SuspendOn(Routine::Handle h, WaitKind kind, double amount, const std::function<bool()>* predicate,
-               bool predicateValue);
+// External: resumed when other code completes what the routine awaits (Wake).
+enum class WaitKind : uint8_t { None, NextFrame, FixedStep, Seconds, Realtime, EndOfFrame, Predicate, External };
+void SuspendState(RoutineState* st, std::coroutine_handle<> h, WaitKind kind, double amount,
+                  const std::function<bool()>* predicate, bool predicateValue);
+template <class P>
+void SuspendOn(std::coroutine_handle<P> h, WaitKind kind, double amount = 0,
+               const std::function<bool()>* predicate = nullptr, bool predicateValue = true) {
+    SuspendState(h.promise().state, h, kind, amount, predicate, predicateValue);
+}
+// Marks a routine waiting on WaitKind::External as ready; it resumes in the
+// next routine pass (the one running now, if any). Main thread only.
+void Wake(RoutineState* st);
 }  // namespace detail
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, detail::WaitKind::NextFrame, 0, nullptr, true); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const { detail::SuspendOn(h, detail::WaitKind::NextFrame); }
     void await_resume() const noexcept {}
 };
 
 struct WaitForFixedUpdate {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, detail::WaitKind::FixedStep, 0, nullptr, true); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const { detail::SuspendOn(h, detail::WaitKind::FixedStep); }
     void await_resume() const noexcept {}
 };
 
@@ -101,7 +128,8 @@ struct WaitForSeconds {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, detail::WaitKind::Seconds, seconds, nullptr, true); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const { detail::SuspendOn(h, detail::WaitKind::Seconds, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -109,13 +137,15 @@ struct WaitForSecondsRealtime {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, detail::WaitKind::Realtime, seconds, nullptr, true); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const { detail::SuspendOn(h, detail::WaitKind::Realtime, seconds); }
     void await_resume() const noexcept {}
 };
 
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, detail::WaitKind::EndOfFrame, 0, nullptr, true); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const { detail::SuspendOn(h, detail::WaitKind::EndOfFrame); }
     void await_resume() const noexcept {}
 };
 
@@ -124,7 +154,10 @@ struct WaitUntil {
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return predicate(); }
-    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, detail::WaitKind::Predicate, 0, &predicate, true); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        detail::SuspendOn(h, detail::WaitKind::Predicate, 0, &predicate, true);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -132,7 +165,10 @@ struct WaitWhile {
     std::function<bool()> predicate;
     explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return !predicate(); }
-    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, detail::WaitKind::Predicate, 0, &predicate, false); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        detail::SuspendOn(h, detail::WaitKind::Predicate, 0, &predicate, false);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -147,6 +183,10 @@ public:
 
     // Engine loop phases.
     static void ResumeFixedStep();
+    // Routines whose awaited result was completed (Future, HTTP transfers):
+    // run in the pre-Update phase and again after Update, each time until
+    // no completed result is left.
+    static void ResumeCompleted();
     static void ResumeAfterUpdate();
     static void ResumeEndOfFrame();
     // Frees finished and stopped routines and those whose owner is gone.
