@@ -10,16 +10,14 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/detail/World.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/tween/DOTween.h"
 
 namespace engine {
 
 namespace {
 struct Loop {
     double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0, accumulator = 0;
-    std::vector<void (*)()> afterUpdate, endOfFrame;
+    std::vector<void (*)()> preUpdate, afterUpdate, endOfFrame, resetHooks;
     std::mutex postMutex;
     std::vector<std::function<void()>> posted, running;
 };
@@ -30,7 +28,16 @@ Loop& L() {
 }  // namespace
 
 bool Engine::AddSystem(SystemPhase phase, void (*fn)()) {
-    (phase == SystemPhase::AfterUpdate ? L().afterUpdate : L().endOfFrame).push_back(fn);
+    switch (phase) {
+        case SystemPhase::PreUpdate: L().preUpdate.push_back(fn); break;
+        case SystemPhase::AfterUpdate: L().afterUpdate.push_back(fn); break;
+        case SystemPhase::EndOfFrame: L().endOfFrame.push_back(fn); break;
+    }
+    return true;
+}
+
+bool Engine::AddResetHook(void (*fn)()) {
+    L().resetHooks.push_back(fn);
     return true;
 }
 
@@ -58,6 +65,10 @@ void Engine::Frame(float unscaledDelta) {
     l.running.clear();
 
     world.RunStarts();
+    // Replies that arrived since the last frame, and the routines that
+    // waited for them, before anything of this frame reads them.
+    for (auto fn : l.preUpdate) fn();
+    Routines::ResumeCompleted();
 
     // Fixed steps on scaled time; a small tolerance keeps 0.02-second
     // deltas from losing a step to rounding.
@@ -140,9 +151,6 @@ void Engine::Reset() {
     world.SetInFrame(false);
     world.Clear();
     Routines::Clear();
-    DOTween::Clear();
-    input::Input::Reset();
-    SceneManager::Reset();
     Loop& l = L();
     l.time = l.unscaledTime = l.realtime = l.fixedTime = l.accumulator = 0;
     {
@@ -150,6 +158,7 @@ void Engine::Reset() {
         l.posted.clear();
     }
     Time::Reset();
+    for (auto fn : l.resetHooks) fn();
 }
 
 }  // namespace engine

@@ -1,14 +1,16 @@
-// The frame loop. One frame: Start of new components, fixed steps
-// (FixedUpdate at 0.02 s with an accumulator, then fixed-step routines),
-// Update, routines, systems (tweens), LateUpdate, end-of-frame routines, the
-// deferred destroys, a requested scene load, and the preference commit.
+// The frame loop. One frame: work posted from other threads, Start of new
+// components, the pre-Update systems (finished HTTP transfers) and the
+// routines whose awaited results completed, fixed steps (FixedUpdate at
+// 0.02 s with an accumulator, then fixed-step routines), Update, routines,
+// systems (tweens), LateUpdate, end-of-frame routines, the deferred
+// destroys, a requested scene load, and the preference commit.
 // The real-time loop feeds measured deltas; tests feed fixed ones.
 #pragma once
 #include <functional>
 
 namespace engine {
 
-enum class SystemPhase { AfterUpdate, EndOfFrame };
+enum class SystemPhase { PreUpdate, AfterUpdate, EndOfFrame };
 
 class Engine {
 public:
@@ -31,6 +33,10 @@ public:
 
     // Registered once at start-up (static registration is fine).
     static bool AddSystem(SystemPhase phase, void (*fn)());
+    // How a subsystem forgets its process-wide state (caches, queues,
+    // handler tables); Reset runs every hook after the scene and the
+    // routines are gone, in no fixed order. Static registration is fine.
+    static bool AddResetHook(void (*fn)());
 
     // Thread-safe: runs `fn` on the main thread at the start of the next
     // frame, in posting order (host and SDK stand-in callbacks use it).
@@ -39,7 +45,8 @@ public:
     static void SetFocus(bool focused);
     static void SetPause(bool paused);
 
-    // Destroys every object, clears routines and time (tests, shutdown).
+    // Destroys every object, clears routines and time, then runs the reset
+    // hooks (tests, shutdown).
     static void Reset();
 };
 

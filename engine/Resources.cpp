@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
 
@@ -112,5 +113,9 @@ void Resources::RemoveSearchRoot(const std::string& dir) {
 void Resources::ClearCache() { C().templates.clear(); }
 
 TemplatePtr LoadTemplateResource(const std::string& path) { return Resources::LoadTemplate(path); }
+
+namespace {
+const bool resetHook = Engine::AddResetHook(&Resources::ClearCache);
+}  // namespace
 
 }  // namespace engine

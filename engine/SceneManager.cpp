@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
@@ -89,5 +90,9 @@ void LoadTimeHooks::RunOnce() {
 }
 
 void LoadTimeHooks::ResetForTests() { H().ran = false; }
+
+namespace {
+const bool resetHook = Engine::AddResetHook(&SceneManager::Reset);
+}  // namespace
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -89,6 +90,10 @@ void AudioClip::ClearCache() {
     Cache().byName.clear();
     Cache().missing.clear();
 }
+
+namespace {
+const bool resetHook = Engine::AddResetHook(&AudioClip::ClearCache);
+}  // namespace
 
 }  // namespace engine
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -46,5 +47,9 @@ void Handheld::Reset() {
     S().count = 0;
     S().last = -1e9f;
 }
+
+namespace {
+const bool resetHook = Engine::AddResetHook(&Handheld::Reset);
+}  // namespace
 
 }  // namespace engine

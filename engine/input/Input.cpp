@@ -89,6 +89,7 @@ void Input::Reset() {
 
 namespace {
 const bool registered = Engine::AddSystem(SystemPhase::EndOfFrame, &Input::EndFrame);
+const bool resetHook = Engine::AddResetHook(&Input::Reset);
 }
 
 }  // namespace engine::input

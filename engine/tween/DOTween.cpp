@@ -10,6 +10,7 @@ namespace engine {
 
 namespace {
 const bool registered = Engine::AddSystem(SystemPhase::AfterUpdate, &DOTween::UpdateAll);
+const bool resetHook = Engine::AddResetHook(&DOTween::Clear);
 
 // Top-level tweens that are still alive, in creation order. `fn` may add
 // tweens; those are not visited.

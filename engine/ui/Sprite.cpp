@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -68,6 +69,10 @@ void Sprite::ClearCache() {
     Cache().byName.clear();
     Cache().missingLogged.clear();
 }
+
+namespace {
+const bool resetHook = Engine::AddResetHook(&Sprite::ClearCache);
+}  // namespace
 
 }  // namespace engine::ui
 

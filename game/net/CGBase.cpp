@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/Text.h"
@@ -15,6 +16,13 @@ std::map<std::string, CGBase::Callback> CGBase::messagesBEventDic;
 std::vector<std::function<void(const CGBase::Sent&)>> CGBase::errorHandlerAction;
 
 namespace {
+
+// A reset forgets every unsent request and every registered handler.
+const bool resetHook = engine::Engine::AddResetHook([] {
+    CGBase::outbox.clear();
+    CGBase::messagesBEventDic.clear();
+    CGBase::errorHandlerAction.clear();
+});
 
 int64_t ParseLong(const std::string& text) {
     int64_t v = 0;

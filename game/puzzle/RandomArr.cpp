@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Engine.h"
 #include "engine/Random.h"
 
 namespace {
@@ -10,6 +11,8 @@ std::array<int, RandomArr::max> Identity() {
     for (int i = 0; i < RandomArr::max; ++i) a[i] = i;
     return a;
 }
+// The sequence's read position starts over; the cells stay as they are.
+const bool resetHook = engine::Engine::AddResetHook([] { RandomArr::nextRandomId = -1; });
 }  // namespace
 
 std::array<int, RandomArr::max> RandomArr::list = Identity();

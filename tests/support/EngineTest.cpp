@@ -18,7 +18,6 @@ std::vector<LogLine> logLines;
 
 void EngineTest::SetUp() {
     engine::Engine::Reset();
-    engine::Resources::ClearCache();
     engine::Random::InitState(12345);
     engine::WallClock::SetSource([this] { return clockMs; });
     {
@@ -38,7 +37,6 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     engine::Engine::Reset();
     engine::Resources::RemoveSearchRoot(resourceDir);
-    engine::Resources::ClearCache();
     engine::WallClock::SetSource(nullptr);
     engine::Log::RemoveListener(listener_);
 }

@@ -1,5 +1,6 @@
-// Fixture for tests that drive the engine: a clean scene, time and routines
-// before and after each test, a fixed seed, a fake wall clock, captured log
+// Fixture for tests that drive the engine: a clean scene, time, routines and
+// every subsystem's state (Engine::Reset and its reset hooks) before and
+// after each test, a fixed seed, a fake wall clock, captured log
 // lines and a private resource folder (searched after resources/, so tests
 // use names of their own).
 #pragma once

@@ -33,13 +33,6 @@ protected:
         EngineTest::SetUp();
         engine::PlayerPrefs::DeleteAll();
         std::filesystem::remove(GameData::RecordsPath());
-        vesk::CGBase::outbox.clear();
-        vesk::CGBase::errorHandlerAction.clear();
-        vesk::CGBase::messagesBEventDic.clear();
-        RandomArr::nextRandomId = -1;
-        engine::Handheld::Reset();
-        engine::input::Input::Reset();
-        engine::AudioClip::ClearCache();
         audio = &engine::NullAudioBackend::Install();
     }
     void TearDown() override {

@@ -1,7 +1,7 @@
-// Test fixture and builders for UI tests: a clean engine, a 1080 x 1920
-// screen (so canvas units are screen pixels, origin at the screen centre),
-// fresh input and audio state, and small helpers that build canvases and
-// images in code.
+// Test fixture and builders for UI tests: a clean engine (input, sprite and
+// audio state go with its reset), a 1080 x 1920 screen (so canvas units are
+// screen pixels, origin at the screen centre), the null audio backend, and
+// small helpers that build canvases and images in code.
 #pragma once
 #include <string>
 
@@ -27,17 +27,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Screen::SetResolution(1080, 1920);
-        input::Input::Reset();
-        Sprite::ClearCache();
-        AudioClip::ClearCache();
-        Handheld::Reset();
         audio = &NullAudioBackend::Install();
 #ifdef MORVELITH_GENERATED_DIR
         Resources::AddSearchRoot(MORVELITH_GENERATED_DIR);
 #endif
     }
     void TearDown() override {
-        input::Input::Reset();
         AudioBackend::Install(nullptr);
         EngineTest::TearDown();
     }
