@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -57,11 +58,21 @@ void Engine::Frame(float unscaledDelta) {
     Time::realtimeSinceStartup = float(l.realtime);
     Time::time = float(l.time);
 
+    // Taken as one batch and run outside the lock: a thread that posts
+    // never waits for this work, and work posted by it runs next frame.
     {
         std::lock_guard lock(l.postMutex);
         l.running.swap(l.posted);
     }
-    for (auto& fn : l.running) fn();
+    for (auto& fn : l.running) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("Posted work threw: ") + e.what());
+        } catch (...) {
+            Log::Exception("Posted work threw an unknown exception");
+        }
+    }
     l.running.clear();
 
     world.RunStarts();

@@ -39,7 +39,9 @@ public:
     static bool AddResetHook(void (*fn)());
 
     // Thread-safe: runs `fn` on the main thread at the start of the next
-    // frame, in posting order (host and SDK stand-in callbacks use it).
+    // frame, in posting order across threads. The one way other threads
+    // hand work to the main thread (the main-thread dispatcher, host and
+    // SDK stand-in callbacks use it); an exception from `fn` is logged.
     static void Post(std::function<void()> fn);
 
     static void SetFocus(bool focused);

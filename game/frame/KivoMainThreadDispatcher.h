@@ -1,7 +1,11 @@
 // Moves work from other threads onto the main thread. Enqueue() may be
-// called from any thread (it never touches the scene): the work waits in one
-// locked queue and runs at the next frame, in enqueue order, as a routine on
-// the dispatcher component.
+// called from any thread (it never touches the scene): the work goes into
+// the engine's one cross-thread queue (engine::Engine::Post) and runs at the
+// start of the next frame, in enqueue order across all threads, as a routine
+// on the dispatcher component. The queue is only locked to add and to take
+// the whole batch, never while the work runs, so a thread that enqueues
+// never waits behind a slow action; work enqueued by running work runs in
+// the frame after.
 //
 //   VeskGames::Thread::KivoMainThreadDispatcher::Enqueue([ref] { if (ref) ref->OnAdClosed(); });
 //
@@ -9,8 +13,6 @@
 // only. Capture scene objects as engine::Ref and check them when the action runs.
 #pragma once
 #include <functional>
-#include <mutex>
-#include <queue>
 
 #include "engine/Routine.h"
 #include "game/frame/SingletonComponent.h"
@@ -26,16 +28,6 @@ public:
 
     // Calls the action at once, then ends one frame later.
     static engine::Routine ActionWrapper(std::function<void()> a);
-
-    void Update() override;
-
-private:
-    struct ExecutionQueue {
-        // Recursive: an action run by the drain (which holds the lock) may enqueue.
-        std::recursive_mutex lock;
-        std::queue<std::function<void()>> actions;
-    };
-    static ExecutionQueue& _executionQueue();
 };
 
 }  // namespace VeskGames::Thread

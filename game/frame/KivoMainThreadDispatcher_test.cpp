@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -66,7 +69,7 @@ TEST_F(KivoMainThreadDispatcherTest, WorkWaitsForTheNextFrameAndRoutinesRunOverF
     std::vector<std::string> log;
     KivoMainThreadDispatcher::Enqueue([&] {
         log.push_back("a@" + std::to_string(engine::Time::frameCount));
-        // Enqueued by a running action (the drain holds the lock): next frame.
+        // Enqueued by a running action: next frame.
         KivoMainThreadDispatcher::Enqueue([&] { log.push_back("nested@" + std::to_string(engine::Time::frameCount)); });
     });
     KivoMainThreadDispatcher::Enqueue(TwoSteps(&log));
@@ -75,6 +78,34 @@ TEST_F(KivoMainThreadDispatcherTest, WorkWaitsForTheNextFrameAndRoutinesRunOverF
     EXPECT_EQ(log, (std::vector<std::string>{"a@1", "r1@1", "nested@2", "r2@2"}));
     // Nothing asked for a dispatcher: the first enqueue made one.
     EXPECT_NE(engine::GameObject::Find("KivoMainThreadDispatcher"), nullptr);
+}
+
+TEST_F(KivoMainThreadDispatcherTest, SlowActionDoesNotHoldUpAWorkerThatEnqueues) {
+    // The action waits for a worker that enqueues: with the queue locked
+    // while actions run, the worker would wait for the action and the action
+    // for the worker. The wait is bounded so a fault fails instead of hanging.
+    std::mutex m;
+    std::condition_variable cv;
+    bool workerDone = false;
+    bool sawWorkerFinish = false;
+    std::vector<std::string> log;
+    std::thread worker;
+    KivoMainThreadDispatcher::Enqueue([&] {
+        worker = std::thread([&] {
+            KivoMainThreadDispatcher::Enqueue(
+                [&] { log.push_back("from worker@" + std::to_string(engine::Time::frameCount)); });
+            std::lock_guard lock(m);
+            workerDone = true;
+            cv.notify_all();
+        });
+        std::unique_lock lock(m);
+        sawWorkerFinish = cv.wait_for(lock, std::chrono::seconds(10), [&] { return workerDone; });
+        log.push_back("slow action@" + std::to_string(engine::Time::frameCount));
+    });
+    Frames(2);
+    worker.join();
+    EXPECT_TRUE(sawWorkerFinish) << "the worker's Enqueue waited for the running action";
+    EXPECT_EQ(log, (std::vector<std::string>{"slow action@1", "from worker@2"}));
 }
 
 TEST_F(KivoMainThreadDispatcherTest, ThrowingActionEndsOnlyItself) {
