@@ -34,5 +34,6 @@ private:
     void AdButton();
     void ShopButton();
 
-    bool buying_ = false;  // a shop request is waiting for its answer
+    bool buying_ = false;        // a shop request is waiting for its answer
+    bool videoPending_ = false;  // a video was asked for and has not closed
 };

@@ -203,8 +203,9 @@ TEST_F(GameManagerTest, LeavingALevelPutsBackTheLevelStartScore) {
     EXPECT_EQ(PlayerPrefs::GetInt("score"), 1200) << "nothing lands after leaving";
     EXPECT_EQ(g->score(), 1200);
     EXPECT_FALSE(Logged("trackEvent:LevelEnd"));
-    // The tiles went without effects but each still counts its coins.
-    EXPECT_EQ(g->coinCount(), coins + 10 * 100 - 10 * g->starsShow->selectTotal);
+    // The flyers still on their way bring their coins, as if the player had
+    // waited for them; the tiles that leave with the level bring none.
+    EXPECT_EQ(g->coinCount(), coins + 10 * g->starsShow->selectTotal);
 }
 
 TEST_F(GameManagerTest, LeavingDuringTheNoMoveCountdownAddsNoBonus) {

@@ -55,4 +55,7 @@ private:
     void FlyInEnded(int currentGold);
 
     engine::Tween lightTween_;
+    // A claim is on its way (request, video, fly-in): a second press while
+    // it runs would be paid a second time.
+    bool claiming_ = false;
 };
