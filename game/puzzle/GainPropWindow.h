@@ -29,6 +29,8 @@ public:
     void InitView(std::shared_ptr<UIEventData> _data) override;
     void InitBtn() override;
     void OnHide() override;
+    // Enter asks for the video (the shop may be out of reach).
+    engine::ui::Button* DefaultButton() override { return ad ? ad.get() : UIWindowBase::DefaultButton(); }
 
 private:
     void AdButton();

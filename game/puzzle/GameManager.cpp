@@ -19,6 +19,7 @@
 #include "game/ads/AdManager.h"
 #include "game/frame/UIManager.h"
 #include "game/net/CGGamePass.h"
+#include "game/puzzle/BoardCursor.h"
 #include "game/puzzle/Cat.h"
 #include "game/puzzle/CoinPanel.h"
 #include "game/puzzle/ContinueData.h"
@@ -70,6 +71,7 @@ int ClampedCounter(PrefsType type, int stored) {
 }  // namespace
 
 void GameManager::AwakeValidly() {
+    if (!gameObject()->GetComponent<BoardCursor>()) gameObject()->AddComponent<BoardCursor>();
     _scores.reserve(100);
     flying_.reserve(100);
     _selectColor = engine::Resources::LoadTemplate("Prefabs/SelectColorBar");

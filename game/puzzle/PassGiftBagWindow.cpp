@@ -81,6 +81,13 @@ void PassGiftBagWindow::SetAdStatus() {
     if (ad) ad->interactable = isGift;
 }
 
+engine::ui::Button* PassGiftBagWindow::DefaultButton() {
+    if (top && top->activeSelf() && ad && ad->interactable) return ad.get();
+    if (noClaim && noClaim->activeSelf())
+        if (auto* ok = noClaim->GetComponent<engine::ui::Button>()) return ok;
+    return UIWindowBase::DefaultButton();
+}
+
 void PassGiftBagWindow::InitBtn() {
     UIWindowBase::InitBtn();
     if (ad) ad->onClick.AddListener([this] { Claim(); });
