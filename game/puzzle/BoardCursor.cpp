@@ -134,7 +134,7 @@ void BoardCursor::Place() {
         // its cell), a little larger so it frames the tile.
         t->anchorMin = t->anchorMax = {0, 0};
         t->pivot = {0.5f, 0.5f};
-        t->sizeDelta = {116, 116};
+        t->sizeDelta = {124, 124};
         view_ = go;
     }
     view_->SetActive(true);
