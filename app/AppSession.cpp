@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -38,6 +39,13 @@ bool AppSession::Start(const Options& o) {
     engine::Time::timeScale = o.speed;
     started_ = true;
     return true;
+}
+
+bool AppSession::LoadFirstScene(const std::string& name) {
+    engine::SceneManager::LoadScene(name);
+    if (engine::SceneManager::activeSceneName() == name) return true;
+    std::fprintf(stderr, "morvelith: the scene %s could not be loaded\n", name.c_str());
+    return false;
 }
 
 void AppSession::Stop() {

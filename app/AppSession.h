@@ -16,6 +16,9 @@ class AppSession {
 public:
     // False (after printing why) when the data folder cannot be made.
     bool Start(const Options& options);
+    // Loads the first scene; false (after printing why) when it does not
+    // load, which the run reports as its exit status.
+    static bool LoadFirstScene(const std::string& name);
     void Stop();
     ~AppSession() { Stop(); }
 

@@ -23,6 +23,13 @@ namespace {
 
 // One scripted click: true once it was made.
 bool TryTap(const std::string& tap) {
+    if (tap.rfind("key:", 0) == 0) {
+        // Down now, up after the frame that sees it (names checked by the options).
+        engine::input::KeyCode key = engine::input::KeyCode::None;
+        if (!KeyFromName(tap.substr(4), key)) return false;
+        engine::input::TestInput::PressKey(key);
+        return true;
+    }
     if (tap == "move") {
         if (!GameManager::IsInstantiated() || !GameManager::Instance()->IsBoardIdle()) return false;
         StarsShow* board = GameManager::Instance()->starsShow.get();
@@ -70,7 +77,7 @@ bool RunTaps(const std::vector<std::string>& taps, float dt) {
 int RunHeadless(const Options& options) {
     AppSession session;
     if (!session.Start(options)) return 1;
-    engine::SceneManager::LoadScene(options.scene);
+    if (!AppSession::LoadFirstScene(options.scene)) return 1;
     const float dt = 1.0f / 60.0f;
     if (!RunTaps(options.taps, dt)) return 1;
     int frames = options.frames >= 0 ? options.frames

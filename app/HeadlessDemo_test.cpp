@@ -2,8 +2,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/Application.h"
@@ -76,6 +80,38 @@ TEST(GameExecutable, TapsClickInOrderAndAMissingTargetFails) {
     ProcessResult bad = Exec("--headless --frames 1 --data-dir '" + (dir / "b").string() + "' --tap Canvas/NoSuchButton");
     EXPECT_NE(bad.status, 0);
     EXPECT_NE(bad.out.find("--tap Canvas/NoSuchButton: nothing to click"), std::string::npos) << bad.out;
+}
+
+TEST(GameExecutable, KeyTapsPressKeysAndAnUnknownKeyIsRefused) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(engine::Application::persistentDataPath) / "app-keys";
+    fs::remove_all(dir);
+    // The cursor shows on the bottom-left cell, goes up one and pops the
+    // group of six there (which earns praise, as a tap on it would).
+    ProcessResult r = Exec("--headless --seconds 1 --data-dir '" + (dir / "a").string() +
+                           "' --tap Canvas/StartPanel/play --tap wait:3 --tap key:Right --tap key:Up --tap key:Enter");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("tap: key:Enter"), std::string::npos) << r.out;
+    std::ifstream log(dir / "a" / "log.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("CreateEffect"), std::string::npos) << text;
+
+    ProcessResult bad = Exec("--headless --frames 1 --tap key:Hyper");
+    EXPECT_EQ(WEXITSTATUS(bad.status), 2) << bad.out;
+    EXPECT_NE(bad.out.find("--tap key:Hyper: no such key"), std::string::npos) << bad.out;
+}
+
+// A scene that does not load is a failed run, headless or in a window.
+TEST(GameExecutable, ASceneThatDoesNotLoadExitsWithOne) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(engine::Application::persistentDataPath) / "app-scene";
+    for (const char* mode : {"--headless ", ""}) {
+        SCOPED_TRACE(mode);
+        ProcessResult r = Exec(std::string(mode) + "--scene NoSuchScene --frames 1 --data-dir '" + dir.string() + "'");
+        EXPECT_TRUE(WIFEXITED(r.status)) << r.out;
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.out;
+        EXPECT_NE(r.out.find("the scene NoSuchScene could not be loaded"), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace

@@ -29,7 +29,26 @@ bool ToFloat(const std::string& s, float lo, float hi, float& out) {
 const char* UsageText() {
     return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
-           "                 [--bot [--levels N]] [--demo | --scene NAME] [--tap PATH|move]...\n";
+           "                 [--bot [--levels N]] [--demo | --scene NAME]\n"
+           "                 [--tap PATH|move|wait:S|key:NAME]...\n";
+}
+
+bool KeyFromName(const std::string& name, engine::input::KeyCode& out) {
+    using engine::input::KeyCode;
+    static const struct {
+        const char* name;
+        KeyCode key;
+    } named[] = {{"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow}, {"Up", KeyCode::UpArrow},
+                 {"Down", KeyCode::DownArrow}, {"Enter", KeyCode::Return},     {"Return", KeyCode::Return},
+                 {"Space", KeyCode::Space},    {"Escape", KeyCode::Escape},    {"Back", KeyCode::Escape}};
+    for (const auto& n : named)
+        if (name == n.name) return out = n.key, true;
+    if (name.size() != 1) return false;
+    const char c = name[0];
+    if (c >= '0' && c <= '9') return out = KeyCode(int(KeyCode::Alpha0) + (c - '0')), true;
+    if (c >= 'A' && c <= 'Z') return out = KeyCode(int(KeyCode::A) + (c - 'A')), true;
+    if (c >= 'a' && c <= 'z') return out = KeyCode(int(KeyCode::A) + (c - 'a')), true;
+    return false;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -78,6 +97,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.screenshot)) return false;
         } else if (a == "--tap") {
             if (!value(v)) return false;
+            engine::input::KeyCode key;
+            if (v.rfind("key:", 0) == 0 && !KeyFromName(v.substr(4), key))
+                return error = "--tap " + v + ": no such key (Left, Right, Up, Down, Enter, Space, Escape, 0-9, A-Z)",
+                       false;
             o.taps.push_back(v);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;

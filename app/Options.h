@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/KeyCode.h"
+
 namespace morvelith {
 
 struct Options {
@@ -23,11 +25,15 @@ struct Options {
     int levels = -1;
     // Headless: clicks in order, each once its target shows ("move": the
     // best group on the idle board; "wait:S": S seconds more before the
-    // next), before the frames or seconds run.
+    // next; "key:NAME": a key pressed and released), before the frames or
+    // seconds run.
     std::vector<std::string> taps;
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+// Key of a "key:NAME" tap: Left, Right, Up, Down, Enter, Space, Escape, 1 to 9,
+// A to Z. False for any other name.
+bool KeyFromName(const std::string& name, engine::input::KeyCode& out);
 const char* UsageText();
 
 }  // namespace morvelith

@@ -166,7 +166,11 @@ int RunWindow(const Options& options) {
         return RunHeadless(options);
     }
     if (auto mixer = engine::SdlMixerBackend::Open()) engine::AudioBackend::Install(std::move(mixer));
-    engine::SceneManager::LoadScene(options.scene);
+    if (!AppSession::LoadFirstScene(options.scene)) {
+        session->Stop();
+        engine::AudioBackend::Install(nullptr);
+        return 1;
+    }
 
     int frames = 0;
     int rc = 0;

@@ -26,8 +26,14 @@ shot title "$work/title" --seconds 1.5
 # A level with five colours: the bot wins the first four, then the player
 # goes on from the title, past the level's gift window.
 "$app" --headless --bot --levels 4 --data-dir "$work/level" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+cp -r "$work/level" "$work/keys"
 shot level "$work/level" "${play[@]}" --tap Window/ContinueWindow/Content/continue \
     --tap Window/PassGiftBagWindow/Content/close --tap move --tap move --seconds 2.5
+# Keyboard play: the cursor moved over the board by arrow keys.
+keys=()
+for k in Right Right Right Right Up Up Up; do keys+=(--tap "key:$k" --tap wait:0.1); done
+shot keyboard "$work/keys" "${play[@]}" --tap Window/ContinueWindow/Content/continue \
+    --tap Window/PassGiftBagWindow/Content/close --tap move --tap wait:2.5 "${keys[@]}" --seconds 0.3
 shot settings "$work/settings" "${play[@]}" --tap move --tap Canvas/PropPanel/frame/top/setting --seconds 0.8
 shuffles=()
 for _ in $(seq 10); do shuffles+=(--tap Canvas/PropPanel/frame/props/random); done

@@ -118,7 +118,7 @@ TEST(ArtSprites, EveryNameTheGameLoadsExists) {
         "BgMusic_True", "BgMusic_False", "Shake_True", "Shake_False", "KeypadTone_True", "KeypadTone_False",
         "bg", "cloud1", "cloud2", "window_frame", "button_green", "button_orange", "button_blue",
         "button_close", "coin", "gift", "setting", "progress_bg", "progress_fill", "hint_hand", "hint_ring",
-        "white", "title", "panel",
+        "white", "title", "panel", "cursor",
     };
     for (const char* n : names) EXPECT_TRUE(fs::exists(Sprites() / (std::string(n) + ".svg"))) << n;
 }

@@ -46,7 +46,9 @@ public:
     static bool IsInstantiated() { return static_cast<bool>(instance); }
 
     // Derived managers use AwakeValidly(): a duplicate must not start up.
-    void Awake() final {
+    // A manager that must not run the duplicate check at all overrides
+    // Awake itself (its instance is then found by the lookup of Instance()).
+    void Awake() override {
         if (CheckInstance()) AwakeValidly();
     }
 

@@ -52,6 +52,8 @@ void UIManager::ShowWindow(WindowType type, std::shared_ptr<UIEventData> data) {
         if (!w) return;
     }
     w->gameObject()->SetActive(true);
+    // A window takes presses again once it is shown (see HideWindow).
+    if (w->canvasGroup) w->canvasGroup->interactable = true;
     w->transform()->SetAsLastSibling();
     w->OnShow(std::move(data));
     if (w->ShouldAnimation()) w->DoShowAnimation();
@@ -70,6 +72,9 @@ void UIManager::HideWindow(WindowType type) {
         return;
     }
     requests.push_back({type, nullptr, false});
+    // A closing window still shows while it shrinks; its buttons must not
+    // act a second time meanwhile.
+    if (w->canvasGroup) w->canvasGroup->interactable = false;
     if (w->ShouldAnimation()) {
         w->DoHideAnimation([self = engine::Ref<UIManager>(this)] {
             if (self) self->HideHandler();
@@ -84,6 +89,17 @@ void UIManager::HideWindow(WindowType type) {
 // Hiding leaves the mask on: no operation of the manager switches it off.
 void UIManager::HideHandler() {
     if (mask) mask->SetActive(true);
+}
+
+UIWindowBase* UIManager::TopWindow() const {
+    engine::Transform* t = transform();
+    for (int i = t->childCount() - 1; i >= 0; --i) {
+        engine::GameObject* go = t->GetChild(i)->gameObject();
+        if (!go->activeSelf()) continue;
+        auto* w = go->GetComponent<UIWindowBase>();
+        if (w && IsShowing(w->curType) && GetWindow(w->curType) == w) return w;
+    }
+    return nullptr;
 }
 
 bool UIManager::IsShowing(WindowType type) const {

@@ -31,6 +31,12 @@ public:
     bool IsShowing(WindowType type) const;
     // The loaded window of `type`, or null.
     UIWindowBase* GetWindow(WindowType type) const;
+    // The showing window drawn above the others, or null.
+    UIWindowBase* TopWindow() const;
+
+    // Only the empty map: the window manager does not run its base's
+    // duplicate check.
+    void Awake() override {}
 
     std::map<WindowType, engine::Ref<UIWindowBase>> windows;
     engine::Ref<engine::GameObject> mask;    // activated at every show

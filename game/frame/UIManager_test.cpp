@@ -156,6 +156,39 @@ TEST_F(UIManagerTest, AnimationsAndHideOrder) {
     EXPECT_FALSE(w->gameObject()->activeSelf());
 }
 
+// The window manager runs no duplicate check: a second one keeps its
+// component, and the first one found serves.
+TEST_F(UIManagerTest, ASecondManagerIsNotRemoved) {
+    engine::GameObject* a = engine::GameObject::Create("WindowA");
+    auto* first = a->AddComponent<UIManager>();
+    engine::GameObject* b = engine::GameObject::Create("WindowB");
+    auto* second = b->AddComponent<UIManager>();
+    Frames(1);
+    EXPECT_EQ(a->GetComponent<UIManager>(), first);
+    EXPECT_EQ(b->GetComponent<UIManager>(), second) << "no duplicate check";
+    EXPECT_EQ(UIManager::Instance(), first);
+    EXPECT_TRUE(first->windows.empty());
+}
+
+// A closing window's buttons are inert while it shrinks, and work again
+// once it is shown again.
+TEST_F(UIManagerTest, AClosingWindowTakesNoPresses) {
+    WriteWindow(WindowType::ContinueWindow);
+    auto* m = UIManager::Instance();
+    m->ShowWindow(WindowType::ContinueWindow, nullptr);
+    CountingWindow* w = Window(WindowType::ContinueWindow);
+    ASSERT_TRUE(w);
+    Frames(40);
+    EXPECT_EQ(m->TopWindow(), w);
+    EXPECT_EQ(w->DefaultButton(), w->closeBtn[0].get()) << "the base's default closes";
+    m->HideWindow(WindowType::ContinueWindow);
+    EXPECT_FALSE(w->closeBtn[0]->IsInteractable());
+    EXPECT_EQ(m->TopWindow(), nullptr) << "hidden, though still shrinking";
+    Frames(20);
+    m->ShowWindow(WindowType::ContinueWindow, nullptr);
+    EXPECT_TRUE(w->closeBtn[0]->IsInteractable());
+}
+
 TEST_F(UIManagerTest, AWindowWithoutAnimationHidesAtOnce) {
     WriteWindow(WindowType::GainPropWindow);
     auto* m = UIManager::Instance();

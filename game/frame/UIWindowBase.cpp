@@ -57,3 +57,9 @@ void UIWindowBase::DoHideAnimation(std::function<void()> _call) {
 }
 
 void UIWindowBase::CloseWindow() { UIManager::Instance()->HideWindow(curType); }
+
+engine::ui::Button* UIWindowBase::DefaultButton() {
+    for (auto& b : closeBtn)
+        if (b) return b.get();
+    return nullptr;
+}

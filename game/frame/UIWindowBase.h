@@ -35,6 +35,8 @@ public:
     // Deactivates the window when the scaling ends, then calls `_call`.
     virtual void DoHideAnimation(std::function<void()> _call);
     virtual void CloseWindow();
+    // The button Enter presses: the window's main answer. The base closes.
+    virtual engine::ui::Button* DefaultButton();
 
 private:
     void StopAnimations();

@@ -149,12 +149,35 @@ void Cat::DelayPop(float time, int s, const std::vector<Cat*>* moveCat, bool isR
     isRightNowShowWardScore = isRight;
     isDestroying = true;
     isMove = true;
-    if (GameManager* g = Game()) g->isMove = true;
+    popPending = true;
+    if (back) {
+        // Leaving: an entrance still due must not count toward the next board.
+        CancelInvokes();
+        isTweenShowing = isToWeenPosing = false;
+    } else if (GameManager* g = Game()) {
+        g->isMove = true;
+    }
     Invoke(time, &Cat::PopHandler);
+}
+
+int Cat::SettlePop() {
+    if (!popPending) return 0;
+    popPending = false;
+    CancelInvokes();
+    for (auto& c : moveStars)
+        if (c) c->isStopMove = false;
+    moveStars.clear();
+    hasMoveStars = false;
+    const int coins = isBack ? 0 : 10 + (score > 0 ? 10 : 0);
+    score = 0;
+    gameObject()->SetActive(false);
+    Dispose();
+    return coins;
 }
 
 void Cat::PopHandler() {
     GameManager* g = Game();
+    popPending = false;
     if (hasMoveStars) {
         for (auto& c : moveStars)
             if (c) c->isStopMove = false;
@@ -162,7 +185,8 @@ void Cat::PopHandler() {
         hasMoveStars = false;
     }
     if (img) img->color = Color::clear();
-    if (g) g->AddOrSubCount(PrefsType::coinCount, 10);
+    // A tile that leaves with its level pays nothing.
+    if (g && !isBack) g->AddOrSubCount(PrefsType::coinCount, 10);
     gameObject()->SetActive(false);
 
     float particleTime = 0;
@@ -175,7 +199,7 @@ void Cat::PopHandler() {
             if (system) system->Play();
         }
     }
-    if (g) g->DestroyCatCount -= 1;
+    if (g && !isBack) g->DestroyCatCount -= 1;
     Invoke(particleTime, &Cat::Dispose);
 
     if (score > 0 && show) {
@@ -191,10 +215,7 @@ void Cat::PopHandler() {
         PropPanel* hud = PropPanel::IsInstantiated() ? PropPanel::Instance() : nullptr;
         const int reward = hud ? hud->rewardScore() : 0;
         if (hud) hud->SetRewardScore(reward, -1, true);
-        if (g) {
-            g->AddScore(reward, true);
-            g->CheckGameVictoryFailure();
-        }
+        if (g) g->ApplyClearBonus(reward);
         return;
     }
     SoundMan::PlayEffectOnce("ui_ButtonDefault");
@@ -211,6 +232,11 @@ void Cat::CreateEffect(int id) {
 
 void Cat::Dispose() {
     CancelInvokes();
+    popPending = false;
+    // A pooled tile is still: no drop, shift or flight of its last board
+    // may move it once it is placed again.
+    engine::DOKill(transform());
+    isMove = false;
     if (img) img->color = Color::white();
     if (hint) hint->set_enabled(false);
     std::shared_ptr<StarsShow> owner = show;

@@ -58,6 +58,8 @@ public:
     bool isBack = false;
     engine::Ref<ScoreAnimScript> scoreAnim;
     engine::Vector2 v2;
+    // A pop order is waiting to run.
+    bool popPending = false;
 
     void Init(int color, int posId, std::shared_ptr<StarsShow> show);
     // Also keeps `color`, so a recoloured tile reports its new colour.
@@ -71,6 +73,9 @@ public:
     void DelayPop(float time, int score, const std::vector<Cat*>* moveCat, bool isRightNowShowWardScore,
                   int effectTypeId, bool isBack);
     void PopHandler();
+    // Runs a waiting pop order at once without its show (the level is being
+    // left): returns the coins it and its flyer would have brought.
+    int SettlePop();
     void CreateEffect(int id);
     void Dispose();
     void RandomB();

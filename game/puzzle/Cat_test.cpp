@@ -49,7 +49,7 @@ TEST_F(CatTest, PopShowsTheParticleUnlessLeavingAndTheTileReturnsToThePool) {
     EXPECT_TRUE(pa->gameObject()->GetComponent<engine::ui::ParticleSystem>()->isPlaying());
     EXPECT_EQ(pa->anchoredPosition, a->transform()->anchoredPosition);
     EXPECT_FALSE(pb->gameObject()->activeSelf()) << "leaving: no particle";
-    EXPECT_EQ(game()->coinCount(), coins + 20) << "an unscored tile brings 10 coins";
+    EXPECT_EQ(game()->coinCount(), coins + 10) << "an unscored tile brings 10 coins, a leaving one none";
     // Back to the pools after the particle's time.
     Frames(60, 0.02f);
     EXPECT_EQ(show->pools->Pool.size(), 2u);

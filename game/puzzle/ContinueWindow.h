@@ -23,6 +23,8 @@ public:
 
     void InitView(std::shared_ptr<UIEventData> _data) override;
     void InitBtn() override;
+    // Enter goes on with the stored run.
+    engine::ui::Button* DefaultButton() override { return ctn ? ctn.get() : UIWindowBase::DefaultButton(); }
 
 private:
     void NewGameButton();

@@ -44,6 +44,7 @@ void GainPropWindow::InitView(std::shared_ptr<UIEventData> _data) {
     // Only a hint: the purchase itself is judged by the gold the server keeps.
     if (shop) shop->interactable = GameManager::Instance()->coinCount() >= count;
     if (coin) coin->text = engine::ToString(count);
+    videoPending_ = false;
 }
 
 void GainPropWindow::InitBtn() {
@@ -59,18 +60,27 @@ void GainPropWindow::InitBtn() {
 }
 
 void GainPropWindow::AdButton() {
+    // One video, one prop: a second press before it closes asks for nothing.
+    if (videoPending_) return;
     SoundMan::PlayEffect("按钮");
     const PrefsType granted = type;
-    PuzzleADManager::Instance()->ShowRewardVideo(
+    videoPending_ = true;
+    const bool shown = PuzzleADManager::Instance()->ShowRewardVideo(
         "GianProp",
         [self = engine::Ref<GainPropWindow>(this), granted] {
             GameManager::Instance()->AddOrSubCount(granted, 1);
-            if (self) self->CloseWindow();
+            if (!self) return;
+            self->videoPending_ = false;
+            self->CloseWindow();
         },
         true);
+    // Closed already (shown at once) or never shown: the button works again.
+    if (!shown) videoPending_ = false;
 }
 
 void GainPropWindow::ShopButton() {
+    // One tap, one purchase: the next waits for this one's answer or failure.
+    if (buying_) return;
     SoundMan::PlayEffect("按钮");
     if (vesk::CGBase::GetPlayerGold() < count) {
         GoldLimitTip();

@@ -29,10 +29,13 @@ public:
     void InitView(std::shared_ptr<UIEventData> _data) override;
     void InitBtn() override;
     void OnHide() override;
+    // Enter asks for the video (the shop may be out of reach).
+    engine::ui::Button* DefaultButton() override { return ad ? ad.get() : UIWindowBase::DefaultButton(); }
 
 private:
     void AdButton();
     void ShopButton();
 
-    bool buying_ = false;  // a shop request is waiting for its answer
+    bool buying_ = false;        // a shop request is waiting for its answer
+    bool videoPending_ = false;  // a video was asked for and has not closed
 };

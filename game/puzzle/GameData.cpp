@@ -1,6 +1,8 @@
 #include "game/puzzle/GameData.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,9 +46,9 @@ constexpr LevelLayout kLayouts[3] = {FromRows(kLevel1), FromRows(kLevel2), FromR
 }  // namespace
 
 int GameData::getTargetScore(int level) {
-    if (level <= 6) return 2000 * level - 1000;
-    if (level <= 18) return 3000 * level - 7000;
-    return 4000 * level - 25000;
+    const int64_t lv = level;
+    const int64_t target = lv <= 6 ? 2000 * lv - 1000 : lv <= 18 ? 3000 * lv - 7000 : 4000 * lv - 25000;
+    return int(std::clamp<int64_t>(target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 const LevelLayout* GameData::GetPosId(int lv) {

@@ -13,6 +13,10 @@ using LevelLayout = std::array<std::array<int, 10>, 10>;
 
 class GameData {
 public:
+    // The highest level a stored run is read as.
+    static constexpr int kMaxLevel = 100000000;
+
+    // Saturates at the largest int for levels whose target would not fit.
     static int getTargetScore(int level);
     // Layout of level 1, 2 or 3; null for every other level.
     static const LevelLayout* GetPosId(int lv);

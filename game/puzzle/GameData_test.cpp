@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "tests/support/EngineTest.h"
@@ -12,6 +13,15 @@ TEST(GameDataTest, TargetScoreAtTheBandEdges) {
     struct {
         int level, target;
     } cases[] = {{1, 1000}, {2, 3000}, {6, 11000}, {7, 14000}, {18, 47000}, {19, 51000}, {20, 55000}};
+    for (auto c : cases) EXPECT_EQ(GameData::getTargetScore(c.level), c.target) << "level " << c.level;
+}
+
+// A target that would not fit stays at the largest one that does.
+TEST(GameDataTest, TargetScoreSaturatesInsteadOfOverflowing) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct {
+        int level, target;
+    } cases[] = {{536877, 2147483000}, {536878, kMax}, {GameData::kMaxLevel, kMax}, {2000000000, kMax}, {kMax, kMax}};
     for (auto c : cases) EXPECT_EQ(GameData::getTargetScore(c.level), c.target) << "level " << c.level;
 }
 

@@ -1,6 +1,8 @@
 #include "game/puzzle/GameManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "game/ads/AdManager.h"
 #include "game/frame/UIManager.h"
 #include "game/net/CGGamePass.h"
+#include "game/puzzle/BoardCursor.h"
 #include "game/puzzle/Cat.h"
 #include "game/puzzle/CoinPanel.h"
 #include "game/puzzle/ContinueData.h"
@@ -45,16 +48,37 @@ void TrackLevel(const char* eventName, int level) {
     VeskGames::Tracking::DataTrackingManager::Instance()->trackEvent(eventName, &parameters, nullptr);
 }
 
+// A stored counter outside what a level can hold (a damaged or edited
+// store) would overflow the level's numbers: it is read clamped, and said so.
+int ReadClamped(const char* key, int fallback, int lo, int hi) {
+    const int stored = PlayerPrefs::GetInt(key, fallback);
+    const int value = std::clamp(stored, lo, hi);
+    if (value != stored)
+        engine::Log::Warning(engine::Concat("preferences \"", key, "\": ", stored, " is out of range, read as ", value));
+    return value;
+}
+
+int ClampedCounter(PrefsType type, int stored) {
+    if (type != PrefsType::level && type != PrefsType::score) return stored;
+    const int hi = type == PrefsType::level ? GameData::kMaxLevel : std::numeric_limits<int>::max();
+    const int value = std::clamp(stored, 0, hi);
+    if (value != stored)
+        engine::Log::Warning(engine::Concat("preferences \"", PrefsTypeName(type), "\": ", stored,
+                                            " is out of range, read as ", value));
+    return value;
+}
+
 }  // namespace
 
 void GameManager::AwakeValidly() {
+    if (!gameObject()->GetComponent<BoardCursor>()) gameObject()->AddComponent<BoardCursor>();
     _scores.reserve(100);
     flying_.reserve(100);
     _selectColor = engine::Resources::LoadTemplate("Prefabs/SelectColorBar");
     isFirstTime = PlayerPrefs::GetInt("isFirstTime", 0) == 0;
     for (int i = 0; i < kPrefsTypeCount; ++i) {
         const auto type = PrefsType(i);
-        ppsDic[i] = PlayerPrefs::GetInt(PrefsTypeName(type), PrefsTypeDefault(type));
+        ppsDic[i] = ClampedCounter(type, PlayerPrefs::GetInt(PrefsTypeName(type), PrefsTypeDefault(type)));
     }
     setBool(PrefsType::bgMusic, ppsDic[int(PrefsType::bgMusic)] == 0);
     setBool(PrefsType::shake, ppsDic[int(PrefsType::shake)] == 0);
@@ -130,7 +154,10 @@ void GameManager::SetScore(int value, bool isRightNow) {
     if (HudActive()) propPanl->SetScore(score(), isRightNow);
 }
 
-void GameManager::AddScore(int value, bool isRightNow) { SetScore(score() + value, isRightNow); }
+void GameManager::AddScore(int value, bool isRightNow) {
+    const int64_t sum = int64_t(score()) + value;
+    SetScore(int(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max())), isRightNow);
+}
 
 void GameManager::SetScoreMul(int mul) {
     scoreMul = mul;
@@ -160,15 +187,19 @@ void GameManager::ContinueGame(int lv, int sc) {
 }
 
 void GameManager::NewLevelA() {
+    // Whatever the previous level left scheduled ends with it.
+    EndLevelWork();
+    ++levelSerial_;
+    clearing_ = levelWon_ = false;
+    DestroyCatCount = 200;
     isBreak = isMove = _isSelectColoring = _isPopOneing = isGameOver = isFirstTime = false;
     _isBanClickStar = false;
     scoreMul = 1;
-    DropQueuedFlyers();
-    SetCount(PrefsType::level, PlayerPrefs::GetInt("level", 1));
+    SetCount(PrefsType::level, ReadClamped("level", 1, 1, GameData::kMaxLevel));
     TrackLevel("LevelStart", level());
     ToGamePanel();
     SetPropUIEnabled(false);
-    SetScore(PlayerPrefs::GetInt("score", 0), true);
+    SetScore(ReadClamped("score", 0, 0, std::numeric_limits<int>::max()), true);
     maxScore = PlayerPrefs::GetInt("maxScore", 0);
     targetScore = GameData::getTargetScore(level());
     starTweenShowCount = 0;
@@ -183,6 +214,8 @@ void GameManager::NewLevelA() {
 }
 
 void GameManager::StartIntro() {
+    // A level-start window closed by leaving: no intro behind the title.
+    if (!isPlaying) return;
     // An intro still running from a level that was left must not start a
     // second board when it ends.
     if (engine::GameObject* old = engine::GameObject::Find("textAnimObj")) {
@@ -213,7 +246,10 @@ void GameManager::NewLevelB() {
 }
 
 void GameManager::MouseDownStarHandler(engine::GameObject* obj) {
-    if (starTweenShowCount < 100 || !obj || _isBanClickStar) return;
+    if (starTweenShowCount < 100 || !obj || _isBanClickStar || !isPlaying || isMove) return;
+    // Tiles in their shuffle flight are on their way to a cell they do not
+    // show yet; a tap now would move them twice.
+    if (starsShow && starsShow->AnyTileFlying()) return;
     if (_isPopOneing) PopOneHandler(obj);
     else if (_isSelectColoring) CreateSelectColorBar(obj);
     else Pop(obj);
@@ -237,8 +273,10 @@ void GameManager::CreateSelectColorBar(engine::GameObject* obj) {
     if (!tile || tile->isDestroying) return;
     engine::Transform* parent = nullptr;
     if (propPanl && propPanl->frame && propPanl->frame->childCount() > 1) parent = propPanl->frame->GetChild(1);
+    CloseSelectColorBar();
     engine::GameObject* bar = engine::Instantiate(_selectColor, parent);
     if (!bar) return;
+    selectBar_ = bar;
     bar->transform()->localScale = {1, 1, 1};
     for (auto* part : bar->GetComponentsInChildren<SelectColorBarChild>(true)) part->Init(tile);
     for (auto* part : bar->GetComponentsInChildren<SelectColorBarButtonControl>(true)) part->Init(tile);
@@ -246,13 +284,26 @@ void GameManager::CreateSelectColorBar(engine::GameObject* obj) {
 }
 
 void GameManager::ChangeStarColor(Cat* cat, int targetCor) {
-    if (cat && starsShow) starsShow->SelectColor(cat->color, targetCor, cat->posId);
+    // Only a tile of this board: a bar left from another level (or a tile
+    // gone meanwhile) must not recolour a cell of the board now showing.
+    if (cat && starsShow && starsShow->TileAt(cat->posId) == cat)
+        starsShow->SelectColor(cat->color, targetCor, cat->posId);
     _isSelectColoring = false;
     _isBanClickStar = false;
     SoundMan::PlayEffectOnce("Props_changeColor");
 }
 
+void GameManager::CloseSelectColorBar() {
+    if (selectBar_) {
+        selectBar_->SetActive(false);
+        engine::Destroy(selectBar_.get());
+    }
+    selectBar_.reset();
+}
+
 void GameManager::PropRandom() {
+    // A shuffle takes every tile off the board: never while a move is on its way.
+    if (!CanUseProps()) return;
     if (starsShow) starsShow->Upset();
     SoundMan::PlayEffectOnce("Props_random");
 }
@@ -295,7 +346,19 @@ void GameManager::SetPropUIEnabled(bool value) {
 
 bool GameManager::IsBoardIdle() const {
     return isPlaying && starsShow && starTweenShowCount >= 100 && !isMove && !_isBanClickStar && !_isPopOneing &&
-           !_isSelectColoring;
+           !_isSelectColoring && !starsShow->AnyTileFlying();
+}
+
+bool GameManager::IsQuiet() const { return IsBoardIdle() && _scores.empty() && flying_.empty(); }
+
+bool GameManager::CanUseProps() const {
+    return isPlaying && !isBreak && !isGameOver && !isMove && starsShow && starTweenShowCount >= 100 &&
+           !_isBanClickStar && !starsShow->AnyTileFlying();
+}
+
+bool GameManager::CountdownMayEnd() const {
+    return !isMove && !isAD && _scores.empty() && flying_.empty() && !_isPopOneing && !_isSelectColoring &&
+           !_isBanClickStar && !(starsShow && starsShow->AnyTileFlying());
 }
 
 void GameManager::Update() {
@@ -337,6 +400,7 @@ void GameManager::CompleteMove() {
     const float leftAt = board->DownList.empty() ? 0.0f : 0.3f;
     for (Cat* tile : board->LeftList) seq.Insert(leftAt, GetLeft(tile, contains(board->DownList, tile)));
     std::weak_ptr<StarsShow> weakBoard = starsShow;
+    moveSeq_ = seq;
     seq.SetLink(this).OnComplete([this, weakBoard] {
         if (auto b = weakBoard.lock()) {
             b->DownList.clear();
@@ -401,9 +465,20 @@ void GameManager::FlyerEnded(ScoreAnimScript* flyer) {
 
 void GameManager::recheckGameOver() {
     if (!isPlaying) return;
+    // One countdown at a time. A second one (a prop used during the first
+    // left no group either) would end the level a second time; the prop
+    // already earned its extra countdown by clearing isRecheck.
+    if (recheckRunning_) return;
     isRecheck = true;
-    isAD = false;
-    StartCoroutine(RecheckCountdown(starsShow));
+    // Held from the start when a prop window is already open.
+    isAD = UIManager::Instance()->IsShowing(WindowType::GainPropWindow);
+    recheckRunning_ = true;
+    recheckRoutine_ = StartCoroutine(RecheckCountdown(starsShow));
+}
+
+void GameManager::StopRecheck() {
+    if (recheckRunning_) StopCoroutine(recheckRoutine_);
+    recheckRunning_ = false;
 }
 
 engine::Routine GameManager::RecheckCountdown(std::shared_ptr<StarsShow> board) {
@@ -413,10 +488,29 @@ engine::Routine GameManager::RecheckCountdown(std::shared_ptr<StarsShow> board) 
         if (isAD) count = 200;
         else --count;
     }
+    // A move still on its way (or a prop waiting for its tile) decides the
+    // board first; its score counts before the target is judged.
+    while (isPlaying && starsShow == board && !CountdownMayEnd()) co_await fUpdate;
+    recheckRunning_ = false;
     // A countdown of a level that was left (or replaced) ends quietly: the
     // bonus must not land on the score stored when leaving.
     if (!isPlaying || starsShow != board || !board) co_return;
     board->CheckGameOver(isRecheck, false);
+}
+
+void GameManager::BeginClear(int bonus) {
+    clearing_ = true;
+    clearBonus_ = bonus;
+    // The level is over from here: props and the board's checks are done.
+    SetIsGameOver(true);
+}
+
+void GameManager::ApplyClearBonus(int bonus) {
+    // Paid once, by the level whose clear owes it.
+    if (!clearing_) return;
+    clearing_ = false;
+    AddScore(bonus, true);
+    CheckGameVictoryFailure();
 }
 
 void GameManager::CheckGameVictoryFailure() {
@@ -433,7 +527,10 @@ void GameManager::Victory() {
     PlayerPrefs::SetInt("score", score());
     PlayerPrefs::SetInt("level", level() + 1);
     PlayerPrefs::SetInt("isFirstTime", 1);
-    StartCoroutine(rankClear());
+    levelWon_ = true;
+    if (rankRunning_) StopCoroutine(rankRoutine_);
+    rankRunning_ = true;
+    rankRoutine_ = StartCoroutine(rankClear());
 }
 
 engine::Routine GameManager::rankClear() {
@@ -442,6 +539,7 @@ engine::Routine GameManager::rankClear() {
         if (SoundMan* s = SoundMan::Get()) s->ShakePlay();
     SoundMan::PlayEffect("stageClear");
     for (int i = 0; i < 50; ++i) co_await fUpdate;
+    rankRunning_ = false;
     // Left during the celebration: the player is on the title screen and
     // starts the next level from there.
     if (!isPlaying) co_return;
@@ -457,20 +555,62 @@ void GameManager::Failure() {
 
 void GameManager::GameBreak() {
     if (!isPlaying) return;
-    SetCount(PrefsType::level, level());
-    SetCount(PrefsType::score, propPanl ? propPanl->customsScore() : score());
+    // Leaving settles the level as if the player had waited for what was on
+    // its way: the coins of the last move, and a clear that had begun.
+    SettleLevel();
+    if (levelWon_) {
+        // Won before leaving: the run goes on at the next level with its
+        // total, as Victory stored it.
+        SetCount(PrefsType::level, level() + 1);
+        SetCount(PrefsType::score, score());
+    } else {
+        SetCount(PrefsType::level, level());
+        SetCount(PrefsType::score, propPanl ? propPanl->customsScore() : score());
+    }
+    EndLevelWork();
     isMove = false;
-    // Flyers still on their way would add their score after the level-start
-    // score was put back.
-    DropQueuedFlyers();
-    for (auto& f : std::vector<engine::Ref<ScoreAnimScript>>(flying_))
-        if (f) f->Cancel();
-    flying_.clear();
+    DestroyCatCount = 200;
+    _isPopOneing = _isSelectColoring = _isBanClickStar = false;
+    // The tiles leave quietly and pay nothing.
     if (starsShow) starsShow->DestroyRemainStars(true);
     isGameOver = true;
     SetPropUIEnabled(false);
     isBreak = true;
     ToTitle();
+    CloseLevelWindows();
+}
+
+void GameManager::SettleLevel() {
+    int coins = 0;
+    if (starsShow) coins += starsShow->SettlePendingPops();
+    // A flyer brings 10 coins when it lands; its score goes with the
+    // level-start score.
+    for (auto& f : _scores) coins += f ? 10 : 0;
+    for (auto& f : flying_) coins += f ? 10 : 0;
+    if (coins > 0) AddOrSubCount(PrefsType::coinCount, coins);
+    DropQueuedFlyers();
+    for (auto& f : std::vector<engine::Ref<ScoreAnimScript>>(flying_))
+        if (f) f->Cancel();
+    flying_.clear();
+    if (clearing_) ApplyClearBonus(clearBonus_);
+}
+
+void GameManager::EndLevelWork() {
+    StopRecheck();
+    if (rankRunning_) StopCoroutine(rankRoutine_);
+    rankRunning_ = false;
+    moveSeq_.Kill();
+    moveSeq_ = {};
+    DropQueuedFlyers();
+    CloseSelectColorBar();
+}
+
+void GameManager::CloseLevelWindows() {
+    if (!UIManager::IsInstantiated() && !engine::FindObjectOfType<UIManager>()) return;
+    UIManager* ui = UIManager::Instance();
+    for (WindowType t : {WindowType::GainPropWindow, WindowType::PassGiftBagWindow, WindowType::ContinueWindow,
+                         WindowType::SettingWindow})
+        if (ui->IsShowing(t) && ui->GetWindow(t)) ui->HideWindow(t);
 }
 
 void GameManager::ToTitle() {

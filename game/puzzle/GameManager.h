@@ -129,8 +129,25 @@ public:
     void FlyerStarted(ScoreAnimScript* flyer);
     void FlyerEnded(ScoreAnimScript* flyer);
 
-    // Idle: the board has fully appeared, no move, prop or bar is pending.
+    // Idle: the board has fully appeared, no move, prop, bar or shuffle
+    // flight is pending.
     bool IsBoardIdle() const;
+    // Idle and every flyer of the last move has landed.
+    bool IsQuiet() const;
+    // A prop may act now: the level is playing, its board has appeared and
+    // nothing moves (props waiting for their tile are the HUD's concern).
+    bool CanUseProps() const;
+    // Counts the levels started in this run; what a level schedules for
+    // later checks it is still the level it was made for.
+    int LevelSerial() const { return levelSerial_; }
+    // The select-colour bar while it is open, else null.
+    engine::GameObject* SelectColorBar() const { return selectBar_.get(); }
+    void CloseSelectColorBar();
+
+    // The end-of-level clear: the bonus is owed from BeginClear until it is
+    // paid once (by the clear's last tile, or at once when leaving).
+    void BeginClear(int bonus);
+    void ApplyClearBonus(int bonus);
 
     void Start() override;
     void Update() override;
@@ -146,6 +163,17 @@ private:
     void CompleteMove();
     void DropQueuedFlyers();
     bool HudActive() const;
+    // The countdown's last check waits until nothing of the level is still
+    // on its way (a move, its flyers, a prop waiting for its tile).
+    bool CountdownMayEnd() const;
+    void StopRecheck();
+    // What leaving owes the player: coins of the pops and flyers still on
+    // their way, and the bonus of a clear that has begun.
+    void SettleLevel();
+    // Stops everything the level scheduled (countdown, celebration, the drop
+    // and shift sequence, flyers, the colour bar).
+    void EndLevelWork();
+    void CloseLevelWindows();
 
     engine::Routine PlayScores();
     engine::Routine RecheckCountdown(std::shared_ptr<StarsShow> board);
@@ -154,7 +182,17 @@ private:
 
     engine::Coroutine scoreRoutine_;
     engine::Coroutine cooldownRoutine_;
+    engine::Coroutine recheckRoutine_;
+    engine::Coroutine rankRoutine_;
     bool scoreRoutineRunning_ = false;
+    bool recheckRunning_ = false;
+    bool rankRunning_ = false;
+    engine::Sequence moveSeq_;
+    engine::Ref<engine::GameObject> selectBar_;
+    int levelSerial_ = 0;
+    bool clearing_ = false;   // the clear's bonus is still owed
+    bool levelWon_ = false;   // Victory stored this level as won
+    int clearBonus_ = 0;
     std::vector<engine::Ref<ScoreAnimScript>> flying_;
     engine::WaitForFixedUpdate fUpdate;
     engine::WaitForSeconds ws{0.02f};

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -15,6 +17,7 @@
 #include "game/frame/UIManager.h"
 #include "game/net/CGGamePass.h"
 #include "game/puzzle/Cat.h"
+#include "game/puzzle/PuzzleBot.h"
 #include "game/puzzle/ContinueData.h"
 #include "game/puzzle/GamePanel.h"
 #include "game/puzzle/PropPanel.h"
@@ -203,8 +206,9 @@ TEST_F(GameManagerTest, LeavingALevelPutsBackTheLevelStartScore) {
     EXPECT_EQ(PlayerPrefs::GetInt("score"), 1200) << "nothing lands after leaving";
     EXPECT_EQ(g->score(), 1200);
     EXPECT_FALSE(Logged("trackEvent:LevelEnd"));
-    // The tiles went without effects but each still counts its coins.
-    EXPECT_EQ(g->coinCount(), coins + 10 * 100 - 10 * g->starsShow->selectTotal);
+    // The flyers still on their way bring their coins, as if the player had
+    // waited for them; the tiles that leave with the level bring none.
+    EXPECT_EQ(g->coinCount(), coins + 10 * g->starsShow->selectTotal);
 }
 
 TEST_F(GameManagerTest, LeavingDuringTheNoMoveCountdownAddsNoBonus) {
@@ -383,4 +387,84 @@ TEST_F(GameManagerTest, LeavingDuringTheIntroLeavesNoBoardBehind) {
     for (int i = 0; i < box->childCount(); ++i)
         active += box->GetChild(i)->gameObject()->activeSelf() && box->GetChild(i)->gameObject()->GetComponent<Cat>();
     EXPECT_EQ(active, 100);
+}
+
+// The played path of a lost level: the board stops with no group left and
+// the score below the target; nothing is offered, taps and props do
+// nothing, and leaving by the back key and the settings puts back the
+// level-start score.
+TEST_F(GameManagerTest, ALevelLostByPlayingStopsTheBoardUntilThePlayerLeaves) {
+    GameManager* g = LoadStoredRun(30, 0);
+    g->ContinueGame();
+    PuzzleBot bot;
+    bot.ResumeHere();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            bot.Step();
+            return bot.finished();
+        },
+        300));
+    ASSERT_EQ(bot.results.size(), 1u);
+    EXPECT_FALSE(bot.results[0].won);
+    EXPECT_TRUE(g->isGameOver);
+    EXPECT_FALSE(Shown(WindowType::ContinueWindow));
+    const int tiles = g->starsShow->TileCount(), shuffles = g->randomCount();
+    EXPECT_FALSE(g->propPanl->random->IsInteractable());
+    TestInput::PressKey(KeyCode::Alpha1);
+    TestInput::Click(g->propPanl->random->gameObject());
+    Frames(60, 0.02f);
+    EXPECT_EQ(g->randomCount(), shuffles);
+    EXPECT_EQ(g->starsShow->TileCount(), tiles);
+    const int played = g->score();
+    EXPECT_GT(played, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), played) << "stored as played until the player leaves";
+
+    Back();
+    ASSERT_TRUE(UIManager::Instance()->IsShowing(WindowType::SettingWindow));
+    Frames(40, 0.02f);
+    ASSERT_TRUE(TestInput::Click("Window/SettingWindow/Content/toMain"));
+    Frames(50, 0.02f);
+    EXPECT_FALSE(g->isPlaying);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 30);
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 0);
+    EXPECT_FALSE(Logged("trackEvent:LevelEnd"));
+}
+
+// The clear's banner marks its own level over, not the next one.
+TEST_F(GameManagerTest, AWonLevelsClearLeavesTheNextLevelPlayable) {
+    PlayerPrefs::SetInt("giftLevel", 100);  // no gift window before the next level
+    GameManager* g = LoadMain();
+    auto show = SetBoard({"0123"}, 3, 1000);
+    g->SetScore(2500, true);
+    show->CheckGameOver(true, false);
+    EXPECT_TRUE(g->isGameOver) << "the cleared level is over at once";
+    ASSERT_TRUE(RunUntil([&] { return g->level() == 4 && g->IsBoardIdle(); }, 10));
+    Frames(150, 0.02f);  // well past the banner's flight
+    EXPECT_FALSE(g->isGameOver);
+    EXPECT_TRUE(g->propPanl->random->IsInteractable());
+}
+
+// A stored level or score a level cannot hold is read clamped, and logged.
+TEST_F(GameManagerTest, OutOfRangeStoredLevelsAndScoresAreClamped) {
+    struct {
+        int level, score;
+        int readLevel, readScore;
+        int64_t target;
+    } cases[] = {{2000000000, 5000, 100000000, 5000, std::numeric_limits<int>::max()},
+                 {-4, -70, 1, 0, 1000},
+                 {100000000, 0, 100000000, 0, std::numeric_limits<int>::max()},
+                 {7, 300, 7, 300, 14000}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.level);
+        const int logged = CountLogged("is out of range");
+        GameManager* g = LoadStoredRun(c.level, c.score);
+        g->ContinueGame();
+        EXPECT_EQ(g->level(), c.readLevel);
+        EXPECT_EQ(g->score(), c.readScore);
+        EXPECT_EQ(g->targetScore, c.target);
+        EXPECT_GT(g->targetScore, 0);
+        const bool clamped = c.level != c.readLevel || c.score != c.readScore;
+        EXPECT_EQ(CountLogged("is out of range") > logged, clamped);
+        g->GameBreak();
+    }
 }

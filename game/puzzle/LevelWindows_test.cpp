@@ -159,6 +159,7 @@ TEST_F(GiftClaimTest, TwoGiftsAreClaimedOneAfterTheOther) {
     Abroad2Manager::Instance()->currType = RewardType::Turntable;
 
     ClickWhenShown(w->ad);
+    TestInput::Click(w->ad->gameObject());  // a second tap before the answer asks for nothing
     ASSERT_EQ(vesk::CGBase::outbox.size(), 1u);
     EXPECT_EQ(vesk::CGBase::outbox[0].path, "/b/receive/reward");
     EXPECT_EQ(Abroad2Manager::Instance()->currType, RewardType::Coin);

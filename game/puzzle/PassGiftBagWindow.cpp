@@ -81,9 +81,19 @@ void PassGiftBagWindow::SetAdStatus() {
     if (ad) ad->interactable = isGift;
 }
 
+engine::ui::Button* PassGiftBagWindow::DefaultButton() {
+    if (top && top->activeSelf() && ad && ad->interactable) return ad.get();
+    if (noClaim && noClaim->activeSelf())
+        if (auto* ok = noClaim->GetComponent<engine::ui::Button>()) return ok;
+    return UIWindowBase::DefaultButton();
+}
+
 void PassGiftBagWindow::InitBtn() {
     UIWindowBase::InitBtn();
     if (ad) ad->onClick.AddListener([this] { Claim(); });
+    vesk::CGBase::errorHandlerAction.push_back([self = engine::Ref<PassGiftBagWindow>(this)](const vesk::CGBase::Sent& sent) {
+        if (self && sent.receiveType == "GCReceiveReward") self->claiming_ = false;
+    });
 }
 
 void PassGiftBagWindow::Claim() {
@@ -91,6 +101,8 @@ void PassGiftBagWindow::Claim() {
         CloseWindow();
         return;
     }
+    if (claiming_) return;
+    claiming_ = true;
     SoundMan::PlayEffect("按钮");
     Abroad2Manager* abroad = Abroad2Manager::Instance();
     _rewardType = abroad->currType;
@@ -105,24 +117,27 @@ void PassGiftBagWindow::ReceiveReward(vesk::GCBase* reply) {
     auto* answer = dynamic_cast<GCReceiveReward*>(reply);
     if (!answer) {
         engine::Log::Error("PassGiftBagWindow: the answer is not a GCReceiveReward");
+        claiming_ = false;
         return;
     }
     Abroad2Manager* abroad = Abroad2Manager::Instance();
     const int gained = answer->currentGold - abroad->gcLogin.currentGold;
     abroad->currType = _rewardType;
     if (gained <= 0) {
+        claiming_ = false;
         CloseWindow();
         return;
     }
     SetAdStatus();
     const int currentGold = answer->currentGold;
     engine::Ref<PassGiftBagWindow> self = this;
-    PuzzleADManager::Instance()->ShowRewardVideo(
+    const bool shown = PuzzleADManager::Instance()->ShowRewardVideo(
         "GamePass",
         [self, gained, currentGold] {
             if (self) self->GiftPaid(gained, currentGold);
         },
         true);
+    if (!shown) claiming_ = false;
 }
 
 void PassGiftBagWindow::GiftPaid(int gained, int currentGold) {
@@ -139,6 +154,7 @@ void PassGiftBagWindow::GiftPaid(int gained, int currentGold) {
 }
 
 void PassGiftBagWindow::FlyInEnded(int currentGold) {
+    claiming_ = false;
     Abroad2Manager::Instance()->gcLogin.SetCurrentGold(currentGold, true, false);
     if (level < giftLevel) {
         PauseGiftWiggle();

@@ -45,6 +45,8 @@ public:
     void InitBtn() override;
     void OnHide() override;
     void SetAdStatus();
+    // Enter claims while a gift can be claimed, else it is the plain OK.
+    engine::ui::Button* DefaultButton() override;
 
     // The claim's steps, each run when the previous one answers.
     void Claim();
@@ -55,4 +57,7 @@ private:
     void FlyInEnded(int currentGold);
 
     engine::Tween lightTween_;
+    // A claim is on its way (request, video, fly-in): a second press while
+    // it runs would be paid a second time.
+    bool claiming_ = false;
 };

@@ -128,6 +128,7 @@ int PropPanel::NextDisplayedScore(int shown, int targetValue) {
 }
 
 void PropPanel::Update() {
+    ApplyEnabled();
     if (_dynScore == _score) return;
     _dynScore = NextDisplayedScore(_dynScore, _score);
     if (score) score->text = engine::ToString(_dynScore);
@@ -209,14 +210,24 @@ void PropPanel::setPropCount(PrefsType type, int count) {
 }
 
 void PropPanel::SetEnabled(bool value) {
+    enabled_ = value;
+    ApplyEnabled();
+}
+
+void PropPanel::ApplyEnabled() {
+    GameManager* g = Game();
+    const bool on = enabled_ && (!g || g->CanUseProps());
     for (auto* b : {&random, &selectColor, &popOne, &coinAdd})
-        if (*b) (*b)->interactable = value;
+        if (*b) (*b)->interactable = on;
 }
 
 void PropPanel::PropButton(PrefsType type, int count) {
-    SoundMan::PlayEffect("按钮");
     GameManager* g = Game();
     if (!g) return;
+    // Pressed while the level cannot take it (a move on its way, the intro,
+    // the end of the level): nothing is used and nothing opens.
+    if (!g->CanUseProps()) return;
+    SoundMan::PlayEffect("按钮");
     if (!FindPropInfo(type)) return;
     if (count > 0) {
         ScreenTextScript* banner = ShowBanner();

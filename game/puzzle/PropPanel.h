@@ -62,7 +62,11 @@ public:
 
     void PropButton(PrefsType type, int count);
     void setPropCount(PrefsType type, int count);
+    // What the level allows: the buttons also stay inert while the
+    // controller cannot take a prop (a move on its way, the intro, the end
+    // of the level), so a press then does nothing at all.
     void SetEnabled(bool value);
+    bool enabled() const { return enabled_; }
     static std::string GetCountStr(int count);
     void Show();
 
@@ -80,5 +84,8 @@ private:
     void ProgressTo(int passed, int giftLevel);
     ScreenTextScript* ShowBanner();
 
+    void ApplyEnabled();
+
     engine::Coroutine rewardRoutine_;
+    bool enabled_ = true;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/RecordOption.h"
@@ -17,37 +19,57 @@ ENGINE_REGISTER_COMPONENT_DERIVED(RecordsWindow, UIWindowBase, view, hint, viewp
 
 void RecordsWindow::OnInit(WindowType _WindowType) {
     itemPrefab = engine::Resources::LoadTemplate("Prefabs/UI/Window/RecordOption");
-    if (view) viewTop_ = view->anchoredPosition.y;
+    if (view) {
+        viewTop_ = view->anchoredPosition.y;
+        if (auto* group = view->gameObject()->GetComponent<engine::ui::VerticalLayoutGroup>()) spacing_ = group->spacing;
+    }
     UIWindowBase::OnInit(_WindowType);
 }
 
-void RecordsWindow::InitView(std::shared_ptr<UIEventData>) {
-    rdata = GameData::ReadRecords();
+void RecordsWindow::InitView(std::shared_ptr<UIEventData>) { ShowRuns(GameData::ReadRecords()); }
+
+float RecordsWindow::RowPitch() const {
+    if (items.empty() || !items[0]) return 0;
+    return items[0]->transform()->rectSize().y + spacing_;
+}
+
+void RecordsWindow::ShowRuns(RecordsData runsRead) {
+    rdata = std::move(runsRead);
     const auto& runs = rdata.list;
     if (hint) hint->SetActive(runs.empty());
     if (header) header->SetActive(!runs.empty());
 
     std::erase_if(items, [](const engine::Ref<RecordOption>& r) { return !r; });
-    while (items.size() > runs.size()) {
+    // Rows for what the viewport shows at once, and one more that scrolls in.
+    auto wanted = [&]() -> size_t {
+        const float pitch = RowPitch();
+        const engine::Transform* band = viewport ? viewport.get() : view.get();
+        if (pitch <= 0 || !band) return std::min<size_t>(runs.size(), 1);
+        const size_t fit = size_t(std::ceil(band->rectSize().y / pitch)) + 1;
+        return std::min(runs.size(), fit);
+    };
+    size_t rows = wanted();
+    while (items.size() > rows) {
         // Hidden now so the list lays out without it before the deferred destroy.
         engine::GameObject* row = items.back()->gameObject();
         row->SetActive(false);
         engine::Destroy(row);
         items.pop_back();
     }
-    for (size_t i = 0; i < runs.size(); ++i) {
-        if (i == items.size()) {
-            engine::GameObject* go = engine::Instantiate(itemPrefab, view ? view.get() : transform());
-            RecordOption* row = go ? go->GetComponent<RecordOption>() : nullptr;
-            if (!row) {
-                if (go) engine::Destroy(go);
-                break;
-            }
-            if (row->ad) row->ad->onClick.AddListener([this] { CloseWindow(); });
-            items.push_back(row);
+    while (items.size() < rows) {
+        engine::GameObject* go = engine::Instantiate(itemPrefab, view ? view.get() : transform());
+        RecordOption* row = go ? go->GetComponent<RecordOption>() : nullptr;
+        if (!row) {
+            if (go) engine::Destroy(go);
+            break;
         }
-        items[i]->SetData(runs[i]);
+        if (row->ad) row->ad->onClick.AddListener([this] { CloseWindow(); });
+        items.push_back(row);
+        // The first row tells how tall a row is, and so how many fit.
+        if (items.size() == 1) rows = wanted();
     }
+    for (size_t i = 0; i < items.size(); ++i) items[i]->SetData(runs[i]);
+    first_ = 0;
     scroll_ = 0;
     if (view) engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(view.get());
     ApplyScroll();
@@ -75,16 +97,20 @@ void RecordsWindow::LateUpdate() { ApplyScroll(); }
 void RecordsWindow::ApplyScroll() {
     if (!view || !viewport) return;
     const float band = viewport->rectSize().y;
-    float content = 0;
-    for (auto& row : items) {
-        if (!row) continue;
-        const engine::Transform* t = row->transform();
-        // Rows hang from the view's top edge: their lowest edge is the list's length.
-        const float bottom = -(t->anchoredPosition.y - t->pivot.y * t->rectSize().y);
-        content = std::max(content, bottom);
-    }
+    const float pitch = RowPitch();
+    const int n = int(rdata.list.size());
+    const int pool = int(items.size());
+    const float content = n > 0 && pitch > 0 ? float(n) * pitch - spacing_ : 0;
     scroll_ = std::clamp(scroll_, 0.0f, std::max(0.0f, content - band));
-    view->anchoredPosition.y = viewTop_ + scroll_;
+    // The rows stay where the layout put them; the view moves by less than
+    // the scroll and the rows take the runs scrolled into view.
+    const int first = pitch > 0 ? std::clamp(int(scroll_ / pitch), 0, std::max(0, n - pool)) : 0;
+    if (first != first_) {
+        first_ = first;
+        for (int i = 0; i < pool; ++i)
+            if (items[i] && first + i < n) items[i]->SetData(rdata.list[size_t(first + i)]);
+    }
+    view->anchoredPosition.y = viewTop_ + scroll_ - float(first) * pitch;
 
     const engine::Vector2 min = viewport->rectMin();
     const float top = min.y + band, low = min.y;

@@ -1,8 +1,12 @@
-// The saved-runs window: one row per saved run, best first, or a hint when
-// there is none. Rows are kept between showings and reused. The list
-// scrolls by dragging inside `viewport`; a row is shown only while it lies
-// wholly inside the viewport (the UI has no clipping), so rows never spill
-// over the window's frame.
+// The saved-runs window: the saved runs best first, or a hint when there is
+// none. The list scrolls by dragging inside `viewport`; a row is shown only
+// while it lies wholly inside the viewport (the UI has no clipping), so rows
+// never spill over the window's frame.
+//
+// There are only as many rows as the viewport can show at once (plus one
+// for the row half scrolled in); scrolling hands them the runs that come
+// into view. Showing a list costs the same for ten runs as for a hundred
+// thousand. Rows are kept between showings and reused.
 #pragma once
 
 #include <vector>
@@ -28,7 +32,12 @@ public:
     engine::Ref<engine::Transform> viewport;  // the visible band of the list (parent of `view`)
 
     void OnInit(WindowType _WindowType) override;
+    // Reads the saved runs and shows them.
     void InitView(std::shared_ptr<UIEventData> _data) override;
+    // Shows `runs` (already read), from the top.
+    void ShowRuns(RecordsData runs);
+    // Index in rdata.list of the run the first row shows.
+    int firstShown() const { return first_; }
 
     // How far the list is scrolled up, in canvas units (0: the best run on top).
     float scroll() const { return scroll_; }
@@ -39,7 +48,11 @@ public:
 
 private:
     void ApplyScroll();
+    // Distance from one row's top to the next one's.
+    float RowPitch() const;
 
     float scroll_ = 0;
     float viewTop_ = 0;  // the view's anchored y with nothing scrolled
+    float spacing_ = 0;  // between rows, from the view's layout group
+    int first_ = 0;
 };

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerEventData.h"
 #include "engine/input/TestInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -85,7 +87,8 @@ TEST_F(RecordsWindowTest, RowsShowTheRunsBestFirstAndAreReusedOrDestroyedFromThe
 }
 
 // More runs than the window holds: the list scrolls by dragging, and only
-// rows wholly inside the viewport are drawn and take clicks.
+// rows wholly inside the viewport are drawn and take clicks. The window has
+// rows for one screenful; scrolling gives them the runs that come into view.
 TEST_F(RecordsWindowTest, ALongListScrollsAndShowsOnlyTheRowsThatFit) {
     using engine::input::Input;
     using engine::input::TestInput;
@@ -95,17 +98,22 @@ TEST_F(RecordsWindowTest, ALongListScrollsAndShowsOnlyTheRowsThatFit) {
     SaveRuns(runs);
     RecordsWindow* w = Open();
     Frames(40);
+    // The runs (by index, best first) whose rows are drawn.
     auto visible = [&] {
         std::vector<int> shown;
-        for (size_t i = 0; i < w->items.size(); ++i)
-            if (w->items[i]->gameObject()->GetComponent<engine::ui::CanvasGroup>()->alpha == 1) shown.push_back(int(i));
+        for (auto& row : w->items)
+            if (row->gameObject()->GetComponent<engine::ui::CanvasGroup>()->alpha == 1) shown.push_back(row->data.rank - 1);
+        std::sort(shown.begin(), shown.end());
         return shown;
     };
     const std::vector<int> top = visible();
     ASSERT_FALSE(top.empty());
     EXPECT_EQ(top.front(), 0);
     EXPECT_LT(top.back(), 8) << "the last run does not fit at first";
-    EXPECT_FALSE(TestInput::Click(w->items[8]->ad->gameObject())) << "a hidden row takes no click";
+    EXPECT_LT(w->items.size(), runs.size()) << "rows for what fits, not one per run";
+    RecordOption* cut = w->items.back().get();
+    EXPECT_EQ(cut->data.rank - 1, top.back() + 1) << "the row half scrolled in";
+    EXPECT_FALSE(TestInput::Click(cut->ad->gameObject())) << "a hidden row takes no click";
 
     // Drag upwards from a row's resume button: the list follows, no resume.
     const engine::Vector2 from = TestInput::ScreenCenterOf(w->items[1]->ad->gameObject());
@@ -127,6 +135,39 @@ TEST_F(RecordsWindowTest, ALongListScrollsAndShowsOnlyTheRowsThatFit) {
     Open();
     EXPECT_EQ(w->scroll(), 0);
     EXPECT_EQ(visible(), top);
+}
+
+// A long list costs one screenful of rows, wherever it is scrolled to.
+TEST_F(RecordsWindowTest, AHundredThousandRunsKeepOneScreenfulOfRows) {
+    LoadMain();
+    RecordsWindow* w = Open();
+    ASSERT_TRUE(w);
+    RecordsData many;
+    const int n = 100000;
+    many.list.reserve(n);
+    for (int i = 0; i < n; ++i) many.list.push_back({i % 50 + 1, n - i, i + 1});
+    w->ShowRuns(many);
+    Frames(1);
+    const size_t rows = w->items.size();
+    EXPECT_LE(rows, 8u);
+    EXPECT_EQ(w->items[0]->rank->text, "1");
+    engine::input::PointerEventData drag;
+    drag.delta = {0, 1e9f};  // far past the end
+    w->OnDrag(drag);
+    w->OnEndDrag(drag);
+    Frames(1);
+    EXPECT_EQ(w->items.size(), rows);
+    EXPECT_EQ(w->items.back()->rank->text, "100000") << "the last run is reached";
+    EXPECT_EQ(w->items.back()->data, many.list.back());
+    EXPECT_EQ(w->firstShown(), n - int(rows));
+    // Half-way: the rows show consecutive runs from there.
+    drag.delta = {0, -w->scroll() / 2 * w->viewport->lossyScale().y};  // screen pixels
+    w->OnDrag(drag);
+    Frames(1);
+    const int first = w->firstShown();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, n - int(rows));
+    for (size_t i = 0; i < rows; ++i) EXPECT_EQ(w->items[i]->data.rank, first + int(i) + 1);
 }
 
 }  // namespace

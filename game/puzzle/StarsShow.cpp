@@ -148,6 +148,22 @@ void StarsShow::ClearBoard() {
     for (auto& column : cat) column.clear();
 }
 
+int StarsShow::SettlePendingPops() {
+    int coins = 0;
+    std::vector<engine::Ref<Cat>> pending;
+    pending.swap(popping);
+    for (auto& c : pending)
+        if (c) coins += c->SettlePop();
+    return coins;
+}
+
+bool StarsShow::AnyTileFlying() const {
+    for (const auto& column : cat)
+        for (const Cat* c : column)
+            if (c && c->isMove) return true;
+    return false;
+}
+
 void StarsShow::PushStar(int color, int idx, bool isTweenShow, bool isRandom) {
     Cat* tile = DeCatPool();
     if (!tile) return;
@@ -267,6 +283,8 @@ void StarsShow::CheckMoveLeft(std::vector<Cat*>& moveStars) {
 void StarsShow::DeleteOneByOne(const std::vector<Cat*>& popStars, const std::vector<Cat*>* moveStars,
                                bool isAddScore, int scoreMul) {
     const int n = int(popStars.size());
+    std::erase_if(popping, [](const engine::Ref<Cat>& c) { return !c || !c->popPending; });
+    for (Cat* c : popStars) popping.push_back(c);
     float delay = 0;
     for (int i = 0; i < n; ++i) {
         delay += std::min(0.06f, 0.07f * float(i));
@@ -285,6 +303,7 @@ void StarsShow::DeleteOneByOne(const std::vector<Cat*>& popStars, const std::vec
 }
 
 void StarsShow::CheckGameOver(bool isRecheck, bool isCheckPop) {
+    if (ended) return;
     const int moves = catPosition.NextGenerateMove(groups_);
     if (moves > 0) {
         if (isCheckPop) checkPop();
@@ -295,6 +314,7 @@ void StarsShow::CheckGameOver(bool isRecheck, bool isCheckPop) {
         game->recheckGameOver();
         return;
     }
+    ended = true;
     if (game->score() < game->targetScore) {
         game->SetIsGameOver(true);
         return;
@@ -318,6 +338,8 @@ void StarsShow::PlayClearEffect() {
     const float w = (frame ? frame->rectSize().x : 0) + t->rectSize().x;
     Ref<engine::GameObject> effectRef = effect;
     Ref<GameManager> gameRef = g;
+    // The banner outlives its level by a moment: it marks only its own.
+    const int serial = g->LevelSerial();
     engine::DOTween::Sequence()
         .Append(engine::DOAnchorPosX(t, -w / 2, 0.4f).OnStart([] {
             SoundMan::PlayEffect("达到目标分");
@@ -325,9 +347,9 @@ void StarsShow::PlayClearEffect() {
         .Append(engine::DOAnchorPosX(t, -w / 2, 1.4f))
         .Append(engine::DOAnchorPosX(t, -w, 0.3f))
         .SetTarget(t)
-        .OnComplete([t, w, effectRef, gameRef] {
-            engine::DOAnchorPosX(t, -w, 0.3f).OnComplete([effectRef, gameRef] {
-                if (gameRef) gameRef->SetIsGameOver(true);
+        .OnComplete([t, w, effectRef, gameRef, serial] {
+            engine::DOAnchorPosX(t, -w, 0.3f).OnComplete([effectRef, gameRef, serial] {
+                if (gameRef && gameRef->LevelSerial() == serial) gameRef->SetIsGameOver(true);
                 // Nothing else removes the banner once it has flown out.
                 if (effectRef) engine::Destroy(effectRef.get());
             });
@@ -364,14 +386,18 @@ void StarsShow::DestroyRemainStars(bool isBack) {
     }
     for (Cat* c : showStar) c->hideHint();
     showStar.clear();
+    // The board is empty now, in the bitboards as on screen.
+    catPosition = StarsPosition();
     if (isBack) {
-        // Leaving: the tiles go quietly. The flag that applies the bonus
-        // stays off, so leaving never touches the stored level-start score.
+        // Leaving: the tiles go quietly and pay nothing. The flag that
+        // applies the bonus stays off, so leaving never touches the stored
+        // level-start score.
         for (int i = int(popStars.size()) - 1; i >= 0; --i) popStars[i]->DelayPop(0.2f, 0, nullptr, false, -1, true);
         return;
     }
     const int n = int(popStars.size());
     const int bonus = GameData::getRewardScore(n);
+    game->BeginClear(bonus);
     PropPanel* hud = PropPanel::IsInstantiated() ? PropPanel::Instance() : nullptr;
     if (hud) {
         hud->ShowOrHideReward(false);
@@ -383,8 +409,7 @@ void StarsShow::DestroyRemainStars(bool isBack) {
     if (n == 0) {
         engine::Log::Info("可能有问题");
         if (hud) hud->SetRewardScore(bonus, -1, true);
-        game->AddScore(bonus, true);
-        game->CheckGameVictoryFailure();
+        game->ApplyClearBonus(bonus);
     }
 }
 
@@ -420,6 +445,7 @@ void StarsShow::Upset() {
             if (!column[i]) column.erase(column.begin() + i);
     }
     engine::Log::Info("随机完成后");
-    game->isMove = false;
+    // The move flag is left alone: a shuffle never runs during a move, and
+    // clearing the flag of one froze it.
     CheckGameOver(false, true);
 }

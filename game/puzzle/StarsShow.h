@@ -75,6 +75,11 @@ public:
     void DestroyRemainStars(bool isBack);
     // Puts every tile still on the board back in the pools at once.
     void ClearBoard();
+    // Tiles whose pop order has not run yet are taken off at once; returns
+    // the coins they (and the flyers they would send) still owed.
+    int SettlePendingPops();
+    // A tile of the board is still in its shuffle flight.
+    bool AnyTileFlying() const;
 
     // Anchored position of a cell inside the tile parent.
     engine::Vector2 CellPosition(int posId) const {
@@ -94,6 +99,11 @@ public:
     std::vector<Cat*> DownList, LeftList;
     std::vector<Cat*> showStar;
     Cat* ctemp = nullptr;
+    // The final no-move check has decided this board (cleared or stopped);
+    // later checks of it do nothing.
+    bool ended = false;
+    // Tiles handed a pop order, until they pop.
+    std::vector<engine::Ref<Cat>> popping;
 
 private:
     void ClearColumns();
