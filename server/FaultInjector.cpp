@@ -9,7 +9,9 @@ std::string FaultInjector::Set(const nlohmann::json& body) {
     auto path = body.find("path");
     if (path == body.end() || !path->is_string() || path->get<std::string>().size() > 128) return "path missing";
     std::string key = GameService::NormalizePath(path->get<std::string>());
-    auto kind = body.value("kind", std::string());
+    auto kindIt = body.find("kind");
+    if (kindIt == body.end() || !kindIt->is_string()) return "kind missing";
+    std::string kind = kindIt->get<std::string>();
     Fault f;
     static const std::map<std::string, Fault::Kind> kKinds = {{"delay", Fault::Kind::Delay},
                                                               {"status500", Fault::Kind::Status500},

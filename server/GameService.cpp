@@ -126,8 +126,10 @@ ordered_json Login(StoreSession& s, const Context& c) {
 }
 
 ordered_json GamePass(StoreSession& s, const Context& c) {
-    PlayerRecord p = Resolve(s, c, true);
-    // One pending amount at a time: asking again offers the same amount.
+    // One pending amount at a time: asking again offers the same amount. Only
+    // drawing a new one needs the row lock; a repeated offer is a plain read.
+    PlayerRecord p = Resolve(s, c, false);
+    if (p.pendingPass == 0) p = Resolve(s, c, true);
     if (p.pendingPass == 0) {
         const auto& list = c.rules.passAmountsBase;
         size_t i = c.rules.Draw(kStreamPass, p.id, p.passesDrawn, list.size());

@@ -153,7 +153,9 @@ TEST(ServerBinary, DebugEndpointsExistOnlyWithDebug) {
     EXPECT_GE(t1 - t0, 86400 * 1000);
     EXPECT_LT(t1 - t0, 86400 * 1000 + 60 * 1000);
     EXPECT_EQ(c.Post("/debug/clock", R"({"advanceSeconds":-5})", "application/json")->status, 400);
-    EXPECT_EQ(c.Post("/debug/fault", R"({"path":"/login/v2","kind":"boom"})", "application/json")->status, 400);
+    for (const char* bad : {R"({"path":"/login/v2","kind":"boom"})", R"({"path":"/login/v2","kind":5})",
+                            R"({"path":"/login/v2","kind":"delay","delayMs":"x"})", R"({"kind":"empty"})", "[]"})
+        EXPECT_EQ(c.Post("/debug/fault", bad, "application/json")->status, 400) << bad;
 
     struct Case {
         const char* fault;
