@@ -138,9 +138,11 @@ TEST_P(StoreTest, ConcurrentWritersOfOnePlayerLoseNothing) {
     store_->Transact([&](StoreSession& s) {
         auto p = s.FindPlayerByDevice("shared-device", false);
         ASSERT_TRUE(p);
-        EXPECT_EQ(p->id, 1);
         EXPECT_EQ(p->gold, 5 + kThreads * kEach);
-        EXPECT_FALSE(s.FindPlayerById(2, false));
+        // One row; its id may skip values a losing creator drew (PostgreSQL).
+        for (int64_t id = 1; id <= kThreads; ++id) {
+            if (id != p->id) EXPECT_FALSE(s.FindPlayerById(id, false)) << id;
+        }
     });
 }
 
