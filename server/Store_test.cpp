@@ -141,7 +141,8 @@ TEST_P(StoreTest, ConcurrentWritersOfOnePlayerLoseNothing) {
         EXPECT_EQ(p->gold, 5 + kThreads * kEach);
         // One row; its id may skip values a losing creator drew (PostgreSQL).
         for (int64_t id = 1; id <= kThreads; ++id) {
-            if (id != p->id) EXPECT_FALSE(s.FindPlayerById(id, false)) << id;
+            if (id == p->id) continue;
+            EXPECT_FALSE(s.FindPlayerById(id, false)) << id;
         }
     });
 }
