@@ -135,6 +135,20 @@ TEST(ServerBinary, TheLogHasOneLinePerRequestWithoutDeviceIdsOrReferrers) {
         << log;
 }
 
+// The client sets no content type (libcurl then says form data): the body is
+// the JSON object whatever the header claims.
+TEST(ServerBinary, TheBodyIsReadWhateverTheContentType) {
+    ServerProcess server({"--http"});
+    httplib::Client c(server.BaseUrl());
+    c.set_tcp_nodelay(true);
+    for (const char* type : {"application/x-www-form-urlencoded", "text/plain", "application/json", ""}) {
+        auto r = c.Post("/login/v2", Device("dev-A"), R"({"userID":0,"device":"android"})", type);
+        ASSERT_TRUE(r) << type;
+        EXPECT_EQ(r->status, 200) << type;
+        EXPECT_EQ(json::parse(r->body, nullptr, false)["id"], 1) << type << ": " << r->body;
+    }
+}
+
 TEST(ServerBinary, DebugEndpointsExistOnlyWithDebug) {
     {
         ServerProcess plain({"--http"});
