@@ -5,7 +5,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates liblua5.4-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev librsvg2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev openssl
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libssl-dev openssl libpq-dev postgresql
   fonts-wqy-microhei fonts-dejavu-core
 )
 missing=()

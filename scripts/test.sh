@@ -9,6 +9,11 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
+# The server tests use a throw-away PostgreSQL cluster (skipped without it).
+source scripts/test-postgres.sh
+trap pg_cluster_stop EXIT
+pg_cluster_start
+
 run_suite() {
   local dir=$1; shift
   echo "== build $dir"

@@ -1,0 +1,297 @@
+#include "server/GameService.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "server/tests/support/ServerProcess.h"
+#include "server/tests/support/TestPostgres.h"
+
+namespace morvelith::server {
+namespace {
+
+using nlohmann::json;
+
+// The protocol rules, on both store engines, without HTTP around them.
+class GameServiceTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        rules_ = ServerRules::FromFile(MORVELITH_SERVER_DEFAULT_RULES);
+        if (GetParam() == "postgresql") {
+            MORVELITH_REQUIRE_POSTGRES();
+            db_ = std::make_unique<testing::TestDatabase>();
+            location_ = db_->Url();
+        } else {
+            location_ = (dir_.Path() / "store.sqlite").string();
+        }
+        store_ = Store::Open(location_);
+        service_ = std::make_unique<GameService>(*store_, rules_, clock_);
+    }
+
+    ServiceReply Raw(const std::string& path, const std::string& body, std::optional<std::string> device = "dev-A") {
+        ServiceRequest r;
+        r.path = path;
+        r.body = body;
+        r.deviceUdid = std::move(device);
+        r.gamePackage = "com.morvelith.game";
+        return service_->HandlePost(r);
+    }
+    json Post(const std::string& path, json body, const std::string& device = "dev-A") {
+        ServiceReply r = Raw(path, body.dump(), device);
+        EXPECT_EQ(r.status, 200) << path;
+        EXPECT_NE(r.body.rfind("TIPS", 0), 0u) << path << " answered " << r.body;
+        return json::parse(r.body, nullptr, false);
+    }
+    int64_t Login(const std::string& device = "dev-A") {
+        return Post("/login/v2", {{"userID", 0}, {"device", "android"}}, device)["id"].get<int64_t>();
+    }
+    json Claim(int64_t id, int type, int rewardId = 0) {
+        return Post("//b/receive/reward", {{"userID", id}, {"id", rewardId}, {"operateType", type}});
+    }
+    PlayerRecord Record(int64_t id) {
+        PlayerRecord p;
+        store_->Transact([&](StoreSession& s) { p = *s.FindPlayerById(id, false); });
+        return p;
+    }
+    static int64_t Minor(const json& v) { return std::llround(v.get<double>() * 100); }
+
+    testing::TempDir dir_;
+    std::unique_ptr<testing::TestDatabase> db_;
+    std::string location_;
+    ServerRules rules_;
+    ServerClock clock_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<GameService> service_;
+};
+
+TEST_P(GameServiceTest, LoginCreatesOnePlayerPerDeviceWithEveryMember) {
+    json r = Post("/login/v2", {{"userID", 0}, {"device", "android"}, {"Android_id", ""}, {"language", 0}});
+    EXPECT_EQ(r["id"], 1);
+    for (const char* member : {"id", "hasRedPacket", "sumCash", "surplusTurntableNum", "surplusBubbleCount", "cashLimit",
+                               "currentGold", "goldList", "bMaxTurntableNum", "phoneDuration", "countDownList",
+                               "turntableExtraList", "time", "updateTime", "language"})
+        EXPECT_TRUE(r.contains(member)) << member;
+    // Three lists travel as JSON text inside strings.
+    EXPECT_EQ(json::parse(r["goldList"].get<std::string>()), json(rules_.goldList));
+    EXPECT_EQ(json::parse(r["countDownList"].get<std::string>()), json::array());
+    json extras = json::parse(r["turntableExtraList"].get<std::string>());
+    ASSERT_EQ(extras.size(), rules_.turntableExtras.size());
+    EXPECT_EQ(extras[0]["state"], 0);
+    EXPECT_NEAR(r["time"].get<double>(), static_cast<double>(clock_.NowMs()), 5000.0);
+
+    EXPECT_EQ(Login(), 1);
+    EXPECT_EQ(Login("dev-B"), 2);
+    EXPECT_EQ(Post("/login/v2", {{"userID", 1}})["id"], 1);
+    EXPECT_EQ(Post("//b/game/pass", {{"userID", 0}}, "dev-B").size(), 1u);  // found by device, not created again
+    EXPECT_EQ(Login("dev-C"), 3);
+}
+
+// Nobody claims for another player, and nothing malformed changes state.
+TEST_P(GameServiceTest, RefusedRequestsAnswerANoticeAndChangeNothing) {
+    int64_t a = Login("dev-A");
+    Login("dev-B");
+    Post("//b/game/pass", {{"userID", a}});
+    Post("//b/receive/reward", {{"userID", a}, {"id", 3}, {"operateType", 2}});
+    PlayerRecord before = Record(a);
+    ASSERT_GT(before.pendingPass, 0);
+
+    std::string longText(300, 'x');
+    struct Case {
+        std::string path;
+        std::string body;
+        std::optional<std::string> device;
+        std::string notice;
+    } cases[] = {
+        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":1})", "dev-B", "unknown player"},
+        {"//b/receive/reward", R"({"userID":99,"id":0,"operateType":1})", "dev-A", "unknown player"},
+        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":1})", std::nullopt, "missing device id"},
+        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":1})", "", "missing device id"},
+        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":1})", std::string(200, 'd'), "missing device id"},
+        {"//b/receive/reward", "[1]", "dev-A", "invalid request body"},
+        {"//b/receive/reward", "not json", "dev-A", "invalid request body"},
+        {"//b/receive/reward", "", "dev-A", "invalid request body"},
+        {"//b/receive/reward", R"({"userID":"1","id":0,"operateType":1})", "dev-A", "invalid userID"},
+        {"//b/receive/reward", R"({"userID":-1,"id":0,"operateType":1})", "dev-A", "invalid userID"},
+        {"//b/receive/reward", R"({"userID":1.5,"id":0,"operateType":1})", "dev-A", "invalid userID"},
+        {"//b/receive/reward", R"({"userID":18446744073709551615})", "dev-A", "invalid userID"},
+        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":0})", "dev-A", "invalid operateType"},
+        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":8})", "dev-A", "invalid operateType"},
+        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":"1"})", "dev-A", "invalid operateType"},
+        {"//b/receive/reward", R"({"userID":1,"id":-1,"operateType":2})", "dev-A", "invalid id"},
+        {"//b/receive/reward", R"({"userID":1,"id":1000000000,"operateType":2})", "dev-A", "invalid id"},
+        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":5})", "dev-A", "not available yet"},
+        {"//b/shop", R"({"userID":1,"shopId":5})", "dev-A", "invalid shopId"},
+        {"//b/shop", R"({"userID":1,"shopId":true})", "dev-A", "invalid shopId"},
+        {"//b/game/pass", R"({"userID":1})", "dev-B", "unknown player"},
+        {"/login/v2", R"({"userID":0,"IMEI":")" + longText + R"("})", "dev-A", "invalid IMEI"},
+        {"/login/v2", R"({"userID":0,"language":"en"})", "dev-A", "invalid language"},
+        {"/login/v2", R"({"userID":0,"device":7})", "dev-A", "invalid device"},
+        {"//init/template", R"({"userID":1,"operateType":5,"language":0})", "dev-A", "invalid operateType"},
+    };
+    for (const auto& c : cases) {
+        ServiceReply r = Raw(c.path, c.body, c.device);
+        EXPECT_EQ(r.status, 200) << c.body;
+        EXPECT_EQ(r.body, "TIPS:" + c.notice) << c.path << " " << c.body;
+    }
+    EXPECT_EQ(Record(a), before);
+    EXPECT_EQ(Login("dev-C"), 3);  // no refused request created a player
+}
+
+TEST_P(GameServiceTest, ALevelPassIsOfferedOnceAndPaidOnce) {
+    int64_t id = Login();
+    json offer = Post("//b/game/pass", {{"userID", id}});
+    ASSERT_EQ(offer.size(), 1u);
+    int64_t first = Minor(offer["unclaimedRed"]);
+    EXPECT_NE(std::find(rules_.passAmountsBase.begin(), rules_.passAmountsBase.end(), first),
+              rules_.passAmountsBase.end());
+    EXPECT_EQ(Minor(Post("/b/game/pass", {{"userID", id}})["unclaimedRed"]), first);  // still the same offer
+
+    json paid = Claim(id, 1);
+    EXPECT_EQ(Minor(paid["sumCash"]), first);
+    EXPECT_EQ(Minor(paid["bonusNum"]), first);
+    EXPECT_EQ(paid["operateType"], 1);
+    EXPECT_TRUE(paid.contains("currentGold"));
+    EXPECT_FALSE(paid.contains("model"));  // a bubble model would replace the client's
+
+    json again = Claim(id, 1);
+    EXPECT_EQ(Minor(again["sumCash"]), first);
+    EXPECT_EQ(Minor(again["bonusNum"]), 0);
+
+    int64_t second = Minor(Post("//b/game/pass", {{"userID", id}})["unclaimedRed"]);
+    EXPECT_EQ(Minor(Claim(id, 1)["sumCash"]), first + second);
+    EXPECT_EQ(Login(), id);
+    EXPECT_EQ(Minor(Post("/login/v2", {{"userID", id}})["sumCash"]), first + second);
+}
+
+TEST_P(GameServiceTest, APassGiftIsPaidOncePerPassedLevel) {
+    int64_t id = Login();
+    EXPECT_EQ(Claim(id, 2, 0)["currentGold"], 0);  // no level passed yet
+    int64_t g1 = Claim(id, 2, 2)["bonusNum"].get<int64_t>();
+    json second = Claim(id, 2, 2);  // the second passed level's gift is still pending
+    int64_t g2 = second["bonusNum"].get<int64_t>();
+    EXPECT_GT(g1, 0);
+    EXPECT_GT(g2, 0);
+    EXPECT_EQ(second["currentGold"], g1 + g2);
+    json none = Claim(id, 2, 2);
+    EXPECT_EQ(none["currentGold"], g1 + g2);
+    EXPECT_EQ(none["bonusNum"], 0);
+    EXPECT_EQ(Claim(id, 2, 1)["currentGold"], g1 + g2);
+    EXPECT_GT(Claim(id, 2, 3)["currentGold"], g1 + g2);
+    EXPECT_EQ(Record(id).giftsPaid, 3);
+}
+
+TEST_P(GameServiceTest, TheShopSellsOnlyForEnoughGold) {
+    int64_t id = Login();
+    int64_t price = rules_.shopPrices.at(1);
+    json refused = Post("//b/shop", {{"userID", id}, {"shopId", 1}});
+    EXPECT_EQ(refused, json({{"currentGold", 0}, {"sumCash", 0.0}, {"result", false}}));
+    int64_t gold = 0;
+    for (int level = 1; gold < price; ++level) gold = Claim(id, 2, level)["currentGold"].get<int64_t>();
+    json bought = Post("//b/shop", {{"userID", id}, {"shopId", 1}});
+    EXPECT_EQ(bought["result"], true);
+    EXPECT_EQ(bought["currentGold"], gold - price);
+    EXPECT_EQ(Record(id).gold, gold - price);
+}
+
+TEST_P(GameServiceTest, CataloguesCarryThePagesOfTheirModel) {
+    int64_t id = Login();
+    json countries = Post("//init/template", {{"userID", id}, {"operateType", 4}, {"language", 0}});
+    EXPECT_EQ(countries["operateType"], 4);
+    EXPECT_EQ(countries["userId"], id);
+    ASSERT_EQ(countries["countryPage"].size(), 16u);
+    for (int i = 0; i < 16; ++i) {
+        const json& c = countries["countryPage"][i];
+        EXPECT_EQ(c["id"], i);
+        EXPECT_TRUE(c["parities"] == 0 || c["parities"] == 1);
+        EXPECT_FALSE(c["countryCode"].get<std::string>().empty());
+        EXPECT_FALSE(c["currencySymbol"].get<std::string>().empty());
+    }
+    EXPECT_TRUE(countries["payTypePage"].is_array());  // none for the default country
+    EXPECT_FALSE(countries.contains("cashPage"));      // a page present replaces the client's
+
+    json cash = Post("//init/template", {{"userID", id}, {"operateType", 1}, {"language", 0}});
+    ASSERT_EQ(cash["cashPage"].size(), rules_.cashOffers.size());
+    ASSERT_EQ(cash["BCashLoopTemplate"].size(), rules_.cashOffers.size());
+    int lastType = 1;
+    for (size_t i = 0; i < cash["cashPage"].size(); ++i) {
+        const json& offer = cash["cashPage"][i];
+        EXPECT_EQ(offer["cashId"], i + 1);
+        EXPECT_EQ(cash["BCashLoopTemplate"][i]["cashId"], i + 1);
+        EXPECT_EQ(cash["BCashLoopTemplate"][i]["ad"].size(), cash["BCashLoopTemplate"][i]["time"].size());
+        EXPECT_GE(offer["cashType"].get<int>(), lastType);  // money offers first
+        lastType = offer["cashType"];
+    }
+    EXPECT_EQ(lastType, 2);
+    EXPECT_EQ(cash["turntablePage"].size(), 6u);
+    EXPECT_TRUE(cash["BPhoneTemplate"].contains("level"));
+    EXPECT_EQ(cash["bubblePage"].size(), rules_.bubbles.size());
+    EXPECT_FALSE(cash.contains("countryPage"));
+
+    json bubbles = Post("//init/template", {{"userID", id}, {"operateType", 3}, {"language", 0}});
+    EXPECT_EQ(bubbles.size(), 4u);  // operateType, surplusTurntableNum, userId, bubblePage
+    EXPECT_EQ(bubbles["bubblePage"].size(), rules_.bubbles.size());
+}
+
+// A country without decimals gets whole amounts, in its own currency.
+TEST_P(GameServiceTest, AWholeUnitCountryIsPaidInWholeUnits) {
+    rules_.newPlayerCountry = 1;  // ID: parity 1
+    ASSERT_EQ(rules_.countries[1].parities, 1);
+    int64_t id = Login();
+    EXPECT_EQ(Post("/login/v2", {{"userID", id}})["language"], 1);
+    json countries = Post("//init/template", {{"userID", id}, {"operateType", 4}, {"language", 0}});
+    ASSERT_FALSE(countries["payTypePage"].empty());
+    for (const auto& p : countries["payTypePage"]) EXPECT_EQ(p["countryId"], 1);
+    int64_t offer = Minor(Post("//b/game/pass", {{"userID", id}})["unclaimedRed"]);
+    EXPECT_EQ(offer % 100, 0);
+    EXPECT_GE(offer, 100 * 1000);  // cents of a dollar become thousands of rupiah
+    json paid = Claim(id, 1);
+    EXPECT_EQ(paid["sumCash"].get<double>(), std::floor(paid["sumCash"].get<double>()));
+}
+
+TEST_P(GameServiceTest, LaterPathsAnswerNotAvailableAndUnknownOnesNotFound) {
+    for (const char* path : {"/look/ad/v2", "/cash/v2", "/cash/record/v2", "/cash/trigger/v2", "/gold/cash",
+                             "/gold/list", "/bubble/receive", "//b/turntable", "//b/cash", "//b/abroad/payment", "/",
+                             "/b/cash"}) {
+        ServiceReply r = Raw(path, R"({"userID":0})");
+        EXPECT_EQ(r.status, 200) << path;
+        EXPECT_EQ(r.body, "TIPS:not available yet") << path;
+    }
+    EXPECT_EQ(Raw("/nope", "{}").status, 404);
+    EXPECT_EQ(Raw("/b/game/pass/x", "{}").status, 404);
+}
+
+TEST_P(GameServiceTest, TheSameSeedGivesTheSameAmountsOnAnotherStore) {
+    auto amounts = [&](GameService& service) {
+        std::vector<std::string> out;
+        for (int i = 0; i < 6; ++i) {
+            ServiceRequest r;
+            r.deviceUdid = "dev-seed";
+            r.path = "//b/game/pass";
+            r.body = R"({"userID":0})";
+            out.push_back(service.HandlePost(r).body);
+            r.path = "//b/receive/reward";
+            r.body = R"({"userID":0,"id":0,"operateType":1})";
+            service.HandlePost(r);
+        }
+        return out;
+    };
+    testing::TempDir other;
+    auto otherStore = Store::Open((other.Path() / "other.sqlite").string());
+    GameService otherService(*otherStore, rules_, clock_);
+    EXPECT_EQ(amounts(*service_), amounts(otherService));
+}
+
+TEST_P(GameServiceTest, AClaimBeyondTheBalanceLimitIsRefused) {
+    int64_t id = Login();
+    PlayerRecord p = Record(id);
+    p.gold = INT32_MAX - 1;
+    store_->Transact([&](StoreSession& s) { s.SavePlayer(p); });
+    EXPECT_EQ(Raw("//b/receive/reward", R"({"userID":1,"id":5,"operateType":2})").body, "TIPS:balance limit reached");
+    EXPECT_EQ(Record(id), p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GameServiceTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace morvelith::server

@@ -1,0 +1,246 @@
+#include "server/PostgresStore.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace morvelith::server {
+namespace {
+
+constexpr int kAttempts = 5;
+constexpr const char* kColumns =
+    "id, device, country, gold, cash, pending_pass, passes_drawn, passes_paid, gifts_paid, created_ms, updated_ms";
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// Serialization failures and deadlocks are lost races: the transaction was
+// rolled back by the server and may run again.
+bool RetryableState(const PGresult* r) {
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+}
+
+std::string ErrorText(pg_conn* c, const PGresult* r) {
+    std::string msg = r ? PQresultErrorMessage(r) : PQerrorMessage(c);
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    return msg;
+}
+
+void Check(pg_conn* c, const Result& r, ExecStatusType want, const char* what) {
+    if (r && PQresultStatus(r.get()) == want) return;
+    bool lostConnection = PQstatus(c) != CONNECTION_OK;
+    throw StoreError(std::string("PostgreSQL ") + what + ": " + ErrorText(c, r.get()),
+                     RetryableState(r.get()) || lostConnection);
+}
+
+Result Exec(pg_conn* c, const char* sql, ExecStatusType want = PGRES_COMMAND_OK) {
+    Result r(PQexec(c, sql));
+    Check(c, r, want, sql);
+    return r;
+}
+
+int64_t Int(const PGresult* r, int row, int col) { return std::strtoll(PQgetvalue(r, row, col), nullptr, 10); }
+
+PlayerRecord ReadRow(const PGresult* r) {
+    PlayerRecord p;
+    p.id = Int(r, 0, 0);
+    p.deviceKey = PQgetvalue(r, 0, 1);
+    p.country = static_cast<int>(Int(r, 0, 2));
+    p.gold = Int(r, 0, 3);
+    p.cash = Int(r, 0, 4);
+    p.pendingPass = Int(r, 0, 5);
+    p.passesDrawn = Int(r, 0, 6);
+    p.passesPaid = Int(r, 0, 7);
+    p.giftsPaid = Int(r, 0, 8);
+    p.createdMs = Int(r, 0, 9);
+    p.updatedMs = Int(r, 0, 10);
+    return p;
+}
+
+void Prepare(pg_conn* c, const char* name, const std::string& sql, int params) {
+    Result r(PQprepare(c, name, sql.c_str(), params, nullptr));
+    Check(c, r, PGRES_COMMAND_OK, name);
+}
+
+void IgnoreNotice(void*, const char*) {}
+
+void PrepareStatements(pg_conn* c) {
+    std::string cols = kColumns;
+    Prepare(c, "by_id", "SELECT " + cols + " FROM players WHERE id = $1", 1);
+    Prepare(c, "by_id_lock", "SELECT " + cols + " FROM players WHERE id = $1 FOR UPDATE", 1);
+    Prepare(c, "by_device", "SELECT " + cols + " FROM players WHERE device = $1", 1);
+    Prepare(c, "by_device_lock", "SELECT " + cols + " FROM players WHERE device = $1 FOR UPDATE", 1);
+    Prepare(c, "insert",
+            "INSERT INTO players(device, country, gold, cash, pending_pass, passes_drawn, passes_paid,"
+            " gifts_paid, created_ms, updated_ms) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
+            " ON CONFLICT(device) DO NOTHING RETURNING " + cols,
+            10);
+    Prepare(c, "update",
+            "UPDATE players SET country = $1, gold = $2, cash = $3, pending_pass = $4, passes_drawn = $5,"
+            " passes_paid = $6, gifts_paid = $7, created_ms = $8, updated_ms = $9 WHERE id = $10",
+            10);
+}
+
+
+}  // namespace
+
+class PostgresStore::Session final : public StoreSession {
+public:
+    explicit Session(pg_conn* c) : c_(c) {}
+
+    std::optional<PlayerRecord> FindPlayerById(int64_t id, bool lock) override {
+        std::string v = std::to_string(id);
+        const char* params[] = {v.c_str()};
+        return Row(Run(lock ? "by_id_lock" : "by_id", 1, params, PGRES_TUPLES_OK));
+    }
+    std::optional<PlayerRecord> FindPlayerByDevice(const std::string& key, bool lock) override {
+        const char* params[] = {key.c_str()};
+        return Row(Run(lock ? "by_device_lock" : "by_device", 1, params, PGRES_TUPLES_OK));
+    }
+    PlayerRecord FindOrCreatePlayer(const PlayerRecord& fresh) override {
+        if (auto p = FindPlayerByDevice(fresh.deviceKey, true)) return *p;
+        Fields f(fresh);
+        const char* params[10] = {fresh.deviceKey.c_str()};
+        for (int i = 0; i < 9; ++i) params[i + 1] = f.text[i].c_str();
+        // A row inserted here is locked by this transaction; when another one
+        // won the race, its row is read (and locked) once it has committed.
+        if (auto p = Row(Run("insert", 10, params, PGRES_TUPLES_OK))) return *p;
+        if (auto p = FindPlayerByDevice(fresh.deviceKey, true)) return *p;
+        throw StoreError("PostgreSQL: player neither inserted nor found", true);
+    }
+    void SavePlayer(const PlayerRecord& p) override {
+        Fields f(p);
+        std::string id = std::to_string(p.id);
+        const char* params[10];
+        for (int i = 0; i < 9; ++i) params[i] = f.text[i].c_str();
+        params[9] = id.c_str();
+        Run("update", 10, params, PGRES_COMMAND_OK);
+    }
+
+private:
+    struct Fields {
+        explicit Fields(const PlayerRecord& p)
+            : text{std::to_string(p.country),     std::to_string(p.gold),       std::to_string(p.cash),
+                   std::to_string(p.pendingPass), std::to_string(p.passesDrawn), std::to_string(p.passesPaid),
+                   std::to_string(p.giftsPaid),   std::to_string(p.createdMs),   std::to_string(p.updatedMs)} {}
+        std::string text[9];
+    };
+    Result Run(const char* stmt, int n, const char* const* params, ExecStatusType want) {
+        Result r(PQexecPrepared(c_, stmt, n, params, nullptr, nullptr, 0));
+        Check(c_, r, want, stmt);
+        return r;
+    }
+    static std::optional<PlayerRecord> Row(const Result& r) {
+        if (PQntuples(r.get()) == 0) return std::nullopt;
+        return ReadRow(r.get());
+    }
+    pg_conn* c_;
+};
+
+PostgresStore::PostgresStore(std::string url) : url_(std::move(url)) {
+    pg_conn* c = Connect();
+    description_ = std::string("PostgreSQL ") + PQhost(c) + ":" + PQport(c) + "/" + PQdb(c);
+    try {
+        // One schema creator at a time: server processes may start together.
+        Exec(c, "BEGIN");
+        Exec(c, "SELECT pg_advisory_xact_lock(4743002)", PGRES_TUPLES_OK);
+        Exec(c, "CREATE TABLE IF NOT EXISTS server_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        Exec(c, "INSERT INTO server_meta(key, value) VALUES('schema', '1') ON CONFLICT DO NOTHING");
+        Exec(c,
+             "CREATE TABLE IF NOT EXISTS players("
+             " id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,"
+             " device TEXT NOT NULL UNIQUE,"
+             " country INTEGER NOT NULL,"
+             " gold BIGINT NOT NULL CHECK(gold >= 0),"
+             " cash BIGINT NOT NULL CHECK(cash >= 0),"
+             " pending_pass BIGINT NOT NULL CHECK(pending_pass >= 0),"
+             " passes_drawn BIGINT NOT NULL,"
+             " passes_paid BIGINT NOT NULL,"
+             " gifts_paid BIGINT NOT NULL,"
+             " created_ms BIGINT NOT NULL,"
+             " updated_ms BIGINT NOT NULL)");
+        Exec(c, "COMMIT");
+        PrepareStatements(c);
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    Release(c);
+}
+
+PostgresStore::~PostgresStore() {
+    for (auto* c : idle_) PQfinish(c);
+}
+
+pg_conn* PostgresStore::Connect() {
+    pg_conn* c = PQconnectdb(url_.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::string msg = ErrorText(c, nullptr);
+        PQfinish(c);
+        throw StoreError("PostgreSQL connection failed: " + msg, false);
+    }
+    PQsetNoticeProcessor(c, IgnoreNotice, nullptr);
+    return c;
+}
+
+pg_conn* PostgresStore::Acquire() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!idle_.empty()) {
+            pg_conn* c = idle_.back();
+            idle_.pop_back();
+            return c;
+        }
+    }
+    pg_conn* c = Connect();
+    try {
+        PrepareStatements(c);
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    return c;
+}
+
+void PostgresStore::Release(pg_conn* c) {
+    if (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE) {
+        PQfinish(c);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    idle_.push_back(c);
+}
+
+void PostgresStore::Transact(const std::function<void(StoreSession&)>& work) {
+    for (int attempt = 1;; ++attempt) {
+        pg_conn* c = Acquire();
+        bool commitSent = false;
+        try {
+            Exec(c, "BEGIN");
+            Session session(c);
+            work(session);
+            commitSent = true;
+            Exec(c, "COMMIT");
+            Release(c);
+            return;
+        } catch (const StoreError& e) {
+            bool connected = PQstatus(c) == CONNECTION_OK;
+            if (connected) PQclear(PQexec(c, "ROLLBACK"));
+            Release(c);
+            // A COMMIT whose answer was lost may have committed: never run the
+            // work twice then. A refused COMMIT (serialization) did not.
+            bool lostCommit = commitSent && !connected;
+            if (!e.retryable || lostCommit || attempt >= kAttempts) throw;
+        } catch (...) {
+            if (PQstatus(c) == CONNECTION_OK) PQclear(PQexec(c, "ROLLBACK"));
+            Release(c);
+            throw;
+        }
+    }
+}
+
+}  // namespace morvelith::server

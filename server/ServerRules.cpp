@@ -1,0 +1,238 @@
+#include "server/ServerRules.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "server/Money.h"
+
+namespace morvelith::server {
+namespace {
+
+using nlohmann::json;
+
+// Walks the document and names the member of any value it refuses.
+class Reader {
+public:
+    Reader(const json& j, std::string path) : j_(j), path_(std::move(path)) {}
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw RulesError((path_.empty() ? std::string("document") : path_) + ": " + what);
+    }
+    Reader At(const std::string& key) const {
+        if (!j_.is_object()) Fail("not an object");
+        auto it = j_.find(key);
+        std::string p = path_.empty() ? key : path_ + "." + key;
+        if (it == j_.end()) throw RulesError(p + ": missing");
+        return Reader(*it, p);
+    }
+    bool Has(const std::string& key) const { return j_.is_object() && j_.contains(key); }
+    Reader Index(size_t i) const { return Reader(j_.at(i), path_ + "[" + std::to_string(i) + "]"); }
+    size_t Size() const {
+        if (!j_.is_array()) Fail("not an array");
+        return j_.size();
+    }
+    int64_t Int(int64_t lo, int64_t hi) const {
+        if (!j_.is_number_integer()) Fail("not an integer");
+        int64_t v = j_.get<int64_t>();
+        if (v < lo || v > hi) Fail("out of range " + std::to_string(lo) + ".." + std::to_string(hi));
+        return v;
+    }
+    double Number(double lo, double hi) const {
+        if (!j_.is_number()) Fail("not a number");
+        double v = j_.get<double>();
+        if (!(v >= lo && v <= hi)) Fail("out of range");
+        return v;
+    }
+    bool Bool() const {
+        if (!j_.is_boolean()) Fail("not true or false");
+        return j_.get<bool>();
+    }
+    std::string String(size_t maxLen = 256) const {
+        if (!j_.is_string()) Fail("not a string");
+        auto s = j_.get<std::string>();
+        if (s.size() > maxLen) Fail("longer than " + std::to_string(maxLen));
+        return s;
+    }
+    int64_t MoneyText() const {
+        auto v = Money::Parse(String(32));
+        if (!v) Fail("not an amount such as \"0.25\"");
+        return *v;
+    }
+    std::vector<int> IntList(int64_t lo, int64_t hi, size_t minSize = 0) const {
+        std::vector<int> out;
+        for (size_t i = 0; i < Size(); ++i) out.push_back(static_cast<int>(Index(i).Int(lo, hi)));
+        if (out.size() < minSize) Fail("needs at least " + std::to_string(minSize) + " entries");
+        return out;
+    }
+    const json& Raw() const { return j_; }
+
+private:
+    const json& j_;
+    std::string path_;
+};
+
+constexpr int64_t kMaxGold = 1'000'000'000;
+constexpr int64_t kMaxCount = 1'000'000;
+constexpr int64_t kMaxMillis = 30LL * 24 * 3600 * 1000;
+
+void ReadSteps(const Reader& r, std::vector<int>& ad, std::vector<int>& time) {
+    ad = r.At("ad").IntList(0, 1000, 1);
+    time = r.At("time").IntList(0, kMaxMillis, 1);
+    if (ad.size() != time.size()) r.Fail("ad and time need one entry per step");
+}
+
+}  // namespace
+
+ServerRules ServerRules::FromJson(const json& doc) {
+    Reader root(doc, "");
+    if (!doc.is_object()) root.Fail("not an object");
+    ServerRules r;
+    r.seed = static_cast<uint64_t>(root.At("seed").Int(0, INT64_MAX));
+
+    auto countries = root.At("countries");
+    for (size_t i = 0; i < countries.Size(); ++i) {
+        auto c = countries.Index(i);
+        CountryRule cr;
+        cr.id = static_cast<int>(c.At("id").Int(0, 1000));
+        if (cr.id != static_cast<int>(i)) c.At("id").Fail("countries must be listed by id from 0");
+        cr.countryCode = c.At("countryCode").String(8);
+        cr.currencySymbol = c.At("currencySymbol").String(16);
+        cr.parities = static_cast<int>(c.At("parities").Int(0, 1));
+        auto rate = Money::ParseScaled(c.At("rate").String(24), 3);
+        if (!rate || *rate == 0 || *rate > 1'000'000'000) c.At("rate").Fail("not a positive rate such as \"4.5\"");
+        cr.rateMilli = *rate;
+        r.countries.push_back(cr);
+    }
+    if (r.countries.empty()) countries.Fail("needs at least one country");
+
+    auto np = root.At("newPlayer");
+    r.newPlayerCountry = static_cast<int>(np.At("country").Int(0, static_cast<int64_t>(r.countries.size()) - 1));
+    r.newPlayerGold = np.At("gold").Int(0, kMaxGold);
+    r.newPlayerCashBase = np.At("cash").MoneyText();
+
+    auto login = root.At("login");
+    r.hasRedPacket = login.At("hasRedPacket").Bool();
+    r.cashLimit = static_cast<int>(login.At("cashLimit").Int(0, kMaxGold));
+    r.surplusBubbleCount = static_cast<int>(login.At("surplusBubbleCount").Int(0, kMaxCount));
+    r.turntableSpins = static_cast<int>(login.At("turntableSpins").Int(0, kMaxCount));
+    r.phoneDurationDays = static_cast<int>(login.At("phoneDurationDays").Int(0, 3650));
+    r.goldList = login.At("goldList").IntList(0, kMaxGold, 1);
+
+    auto pass = root.At("gamePass").At("amounts");
+    for (size_t i = 0; i < pass.Size(); ++i) r.passAmountsBase.push_back(pass.Index(i).MoneyText());
+    if (r.passAmountsBase.empty()) pass.Fail("needs at least one amount");
+    for (int64_t a : r.passAmountsBase)
+        if (a == 0) pass.Fail("amounts must be above zero");
+
+    auto gift = root.At("passGift").At("gold");
+    for (int g : gift.IntList(1, kMaxGold, 1)) r.giftGold.push_back(g);
+
+    auto shop = root.At("shop");
+    for (size_t i = 0; i < shop.Size(); ++i) {
+        auto s = shop.Index(i);
+        int id = static_cast<int>(s.At("shopId").Int(1, 1000));
+        if (r.shopPrices.count(id)) s.At("shopId").Fail("listed twice");
+        r.shopPrices[id] = s.At("price").Int(0, kMaxGold);
+    }
+
+    auto pays = root.At("payTypes");
+    static const char* kPayStrings[] = {"payType", "payPlatform", "bankCode", "on", "payeeName", "payeePhone",
+                                        "phoneAreaCode", "account", "payeeAccountType", "payeeBankBranch",
+                                        "checkDigit", "payeeDocumentId"};
+    for (size_t i = 0; i < pays.Size(); ++i) {
+        auto p = pays.Index(i);
+        nlohmann::ordered_json m;
+        m["id"] = p.At("id").Int(1, 1000);
+        m["countryId"] = p.At("countryId").Int(0, static_cast<int64_t>(r.countries.size()) - 1);
+        for (const char* k : kPayStrings) m[k] = p.At(k).String(64);
+        r.payTypes.push_back(std::move(m));
+    }
+
+    auto offers = root.At("cashOffers");
+    std::vector<CashOfferRule> money, gold;
+    for (size_t i = 0; i < offers.Size(); ++i) {
+        auto o = offers.Index(i);
+        CashOfferRule c;
+        c.cashType = static_cast<int>(o.At("cashType").Int(1, 2));
+        c.amountBase = o.At("cashAmount").MoneyText();
+        if (c.cashType == 2) c.costGold = o.At("costGold").Int(1, kMaxGold);
+        c.autoPay = static_cast<int>(o.At("auto").Int(0, 1));
+        c.naturalOn = static_cast<int>(o.At("naturalOn").Int(0, 1));
+        ReadSteps(o.At("steps"), c.ad, c.time);
+        (c.cashType == 1 ? money : gold).push_back(std::move(c));
+    }
+    r.cashOffers = std::move(money);
+    r.cashOffers.insert(r.cashOffers.end(), gold.begin(), gold.end());
+    if (r.cashOffers.empty()) offers.Fail("needs at least one offer");
+
+    auto phone = root.At("phone");
+    r.phoneLevel = static_cast<int>(phone.At("level").Int(0, kMaxCount));
+    ReadSteps(phone, r.phoneAd, r.phoneTime);
+
+    auto wheel = root.At("turntable");
+    if (wheel.Size() != 6) wheel.Fail("needs exactly six entries");
+    for (size_t i = 0; i < wheel.Size(); ++i) {
+        auto t = wheel.Index(i);
+        TurntableRule tr;
+        tr.id = static_cast<int>(t.At("id").Int(1, 1000));
+        tr.bonusType = static_cast<int>(t.At("bonusType").Int(1, 2));
+        tr.bonusRate = t.At("bonusRate").Number(0, 1e6);
+        tr.weight = t.At("weight").Number(0, 1e6);
+        tr.icon = t.At("icon").String(64);
+        r.turntable.push_back(tr);
+    }
+
+    auto extras = root.At("turntableExtras");
+    for (size_t i = 0; i < extras.Size(); ++i) {
+        auto e = extras.Index(i);
+        r.turntableExtras.push_back({static_cast<int>(e.At("id").Int(1, 1000)), e.At("reward").MoneyText()});
+    }
+
+    auto bubbles = root.At("bubbles");
+    for (size_t i = 0; i < bubbles.Size(); ++i) {
+        auto b = bubbles.Index(i);
+        BubbleRule br;
+        br.id = static_cast<int>(b.At("id").Int(1, 1000));
+        br.type = static_cast<int>(b.At("type").Int(1, 2));
+        br.amount = br.type == 1 ? b.At("amount").MoneyText() : b.At("amount").Int(1, kMaxGold);
+        r.bubbles.push_back(br);
+    }
+    return r;
+}
+
+ServerRules ServerRules::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw RulesError(path + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    json doc = json::parse(ss.str(), nullptr, false);
+    if (doc.is_discarded()) throw RulesError(path + ": not valid JSON");
+    try {
+        return FromJson(doc);
+    } catch (const RulesError& e) {
+        throw RulesError(path + ": " + e.what());
+    }
+}
+
+const CountryRule& ServerRules::Country(int id) const {
+    if (id < 0 || id >= static_cast<int>(countries.size())) return countries[static_cast<size_t>(newPlayerCountry)];
+    return countries[static_cast<size_t>(id)];
+}
+
+int64_t ServerRules::LocalMoney(int countryId, int64_t baseMinor) const {
+    const auto& c = Country(countryId);
+    return Money::Scale(baseMinor, c.rateMilli, c.parities == 1);
+}
+
+size_t ServerRules::Draw(uint64_t stream, int64_t playerId, int64_t counter, size_t size) const {
+    // splitmix64 over the mixed inputs: cheap, stateless and well spread.
+    uint64_t x = seed ^ (stream * 0x9E3779B97F4A7C15ULL) ^ (static_cast<uint64_t>(playerId) << 21) ^
+                 static_cast<uint64_t>(counter) * 0xD1B54A32D192ED03ULL;
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    x ^= x >> 31;
+    return size == 0 ? 0 : static_cast<size_t>(x % size);
+}
+
+}  // namespace morvelith::server

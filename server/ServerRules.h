@@ -1,0 +1,97 @@
+#pragma once
+// The server's own rules: amounts, lists, prices, catalogues and the seed,
+// read from server-config.json in the data folder. Money in the file is
+// decimal text in the base currency (dollars); each country scales it by its
+// rate. Every value is checked when the file is read, so a request never
+// meets a broken rule.
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace morvelith::server {
+
+struct RulesError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct CountryRule {
+    int id = 0;
+    std::string countryCode;
+    std::string currencySymbol;
+    int parities = 0;       // 1: the currency has no decimals
+    int64_t rateMilli = 1000;  // local units per base unit, times 1000
+};
+
+struct CashOfferRule {
+    int cashType = 1;          // 1 paid with money, 2 paid with gold
+    int64_t amountBase = 0;    // what the player receives, base minor units
+    int64_t costGold = 0;      // gold offers: the price in gold
+    int autoPay = 0;
+    int naturalOn = 1;
+    std::vector<int> ad;       // videos per step
+    std::vector<int> time;     // milliseconds per step
+};
+
+struct TurntableRule {
+    int id = 0;
+    int bonusType = 1;
+    double bonusRate = 0;
+    double weight = 0;
+    std::string icon;
+};
+
+struct BubbleRule {
+    int id = 0;
+    int type = 1;          // 1 money (amount in base minor units), 2 gold
+    int64_t amount = 0;
+};
+
+struct TurntableExtraRule {
+    int id = 0;
+    int64_t rewardBase = 0;
+};
+
+class ServerRules {
+public:
+    uint64_t seed = 1;
+
+    int newPlayerCountry = 0;
+    int64_t newPlayerGold = 0;
+    int64_t newPlayerCashBase = 0;
+
+    bool hasRedPacket = true;
+    int cashLimit = 100;
+    int surplusBubbleCount = 10;
+    int turntableSpins = 10;
+    int phoneDurationDays = 7;
+    std::vector<int> goldList;
+
+    std::vector<int64_t> passAmountsBase;  // level-pass money, drawn per pass
+    std::vector<int64_t> giftGold;         // pass gift gold, drawn per gift
+    std::map<int, int64_t> shopPrices;     // shop id -> gold
+
+    std::vector<CountryRule> countries;    // index == id
+    std::vector<nlohmann::ordered_json> payTypes;  // records as sent
+    std::vector<CashOfferRule> cashOffers; // money offers first: cashId = index + 1
+    int phoneLevel = 0;
+    std::vector<int> phoneAd, phoneTime;
+    std::vector<TurntableRule> turntable;
+    std::vector<TurntableExtraRule> turntableExtras;
+    std::vector<BubbleRule> bubbles;
+
+    static ServerRules FromJson(const nlohmann::json& doc);
+    static ServerRules FromFile(const std::string& path);
+
+    const CountryRule& Country(int id) const;
+    int64_t LocalMoney(int countryId, int64_t baseMinor) const;
+
+    // A reproducible pick from 0..size-1: the same seed, stream, player and
+    // counter give the same index in every server process.
+    size_t Draw(uint64_t stream, int64_t playerId, int64_t counter, size_t size) const;
+};
+
+}  // namespace morvelith::server

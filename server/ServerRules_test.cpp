@@ -1,0 +1,64 @@
+#include "server/ServerRules.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace morvelith::server {
+namespace {
+
+nlohmann::json Shipped() {
+    std::ifstream in(MORVELITH_SERVER_DEFAULT_RULES);
+    return nlohmann::json::parse(in);
+}
+
+TEST(ServerRules, ShippedDefaultsHoldEveryCatalogue) {
+    ServerRules r = ServerRules::FromFile(MORVELITH_SERVER_DEFAULT_RULES);
+    ASSERT_EQ(r.countries.size(), 16u);
+    for (size_t i = 0; i < r.countries.size(); ++i) EXPECT_EQ(r.countries[i].id, static_cast<int>(i));
+    EXPECT_EQ(r.turntable.size(), 6u);
+    for (int shopId = 1; shopId <= 4; ++shopId) EXPECT_TRUE(r.shopPrices.count(shopId)) << shopId;
+    // Money offers come first whatever order the file lists them in.
+    bool seenGold = false;
+    for (const auto& o : r.cashOffers) {
+        if (o.cashType == 2) seenGold = true;
+        EXPECT_FALSE(seenGold && o.cashType == 1);
+    }
+    EXPECT_TRUE(seenGold);
+}
+
+TEST(ServerRules, ABrokenValueIsNamedByItsPath) {
+    struct Case {
+        const char* pointer;
+        nlohmann::json value;
+        const char* named;
+    } cases[] = {
+        {"/seed", -1, "seed"},
+        {"/countries/1/rate", "fast", "countries[1].rate"},
+        {"/countries/2/id", 5, "countries[2].id"},
+        {"/gamePass/amounts/0", 0.25, "gamePass.amounts[0]"},
+        {"/gamePass/amounts/1", "0.00", "gamePass.amounts"},
+        {"/passGift/gold", nlohmann::json::array(), "passGift.gold"},
+        {"/shop/1/shopId", 1, "shop[1].shopId"},
+        {"/cashOffers/0/steps/time", {1, 2, 3, 4, 5}, "cashOffers[0].steps"},
+        {"/turntable/5", nullptr, "turntable[5]"},
+        {"/newPlayer/country", 16, "newPlayer.country"},
+        {"/bubbles/0/type", 3, "bubbles[0].type"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json doc = Shipped();
+        doc[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        try {
+            ServerRules::FromJson(doc);
+            ADD_FAILURE() << c.pointer << " was accepted";
+        } catch (const RulesError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
+    nlohmann::json doc = Shipped();
+    doc.erase("login");
+    EXPECT_THROW(ServerRules::FromJson(doc), RulesError);
+}
+
+}  // namespace
+}  // namespace morvelith::server

@@ -1,0 +1,65 @@
+#pragma once
+// The server's state behind one interface with two engines: an SQLite file
+// in the data folder, or PostgreSQL for several server processes on one
+// database. A request is one call of Transact: everything it reads and writes
+// commits together or not at all, and a player row read with lock=true stays
+// locked against every other transaction, in this process or another, until
+// then. Amounts are integer minor units.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace morvelith::server {
+
+struct PlayerRecord {
+    int64_t id = 0;
+    std::string deviceKey;       // SHA-256 of the device id, hex; never the id itself
+    int country = 0;
+    int64_t gold = 0;
+    int64_t cash = 0;            // minor units of the player's currency
+    int64_t pendingPass = 0;     // level-pass money offered and not yet claimed
+    int64_t passesDrawn = 0;     // level-pass amounts offered so far
+    int64_t passesPaid = 0;
+    int64_t giftsPaid = 0;       // pass gifts paid so far
+    int64_t createdMs = 0;
+    int64_t updatedMs = 0;
+
+    bool operator==(const PlayerRecord&) const = default;
+};
+
+struct StoreError : std::runtime_error {
+    StoreError(const std::string& what, bool retryable) : std::runtime_error(what), retryable(retryable) {}
+    bool retryable;  // a lost race (busy file, serialization, deadlock): the whole transaction may run again
+};
+
+class StoreSession {
+public:
+    virtual ~StoreSession() = default;
+    virtual std::optional<PlayerRecord> FindPlayerById(int64_t id, bool lock) = 0;
+    virtual std::optional<PlayerRecord> FindPlayerByDevice(const std::string& deviceKey, bool lock) = 0;
+    // The device's player, created from `fresh` (its id ignored) when there is
+    // none yet; always returned locked. Two racing creators get one row.
+    virtual PlayerRecord FindOrCreatePlayer(const PlayerRecord& fresh) = 0;
+    // Writes every field but id and deviceKey.
+    virtual void SavePlayer(const PlayerRecord& player) = 0;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+    // Runs `work` in one transaction and commits when it returns. An exception
+    // from `work` rolls back and propagates; a retryable StoreError from the
+    // engine reruns `work` a few times before it propagates.
+    virtual void Transact(const std::function<void(StoreSession&)>& work) = 0;
+    // What the log may say about the store (never a password).
+    virtual std::string Describe() const = 0;
+
+    // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else
+    // is an SQLite file path. Creates the schema when missing.
+    static std::unique_ptr<Store> Open(const std::string& location);
+};
+
+}  // namespace morvelith::server

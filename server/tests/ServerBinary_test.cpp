@@ -1,0 +1,373 @@
+// The real morvelith-server program over loopback: its folder, TLS, log,
+// debug endpoints and command line, a bounded load test, and two processes
+// on one PostgreSQL database.
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <barrier>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "server/tests/support/ServerProcess.h"
+#include "server/tests/support/TestPostgres.h"
+
+namespace morvelith::server {
+namespace {
+
+using nlohmann::json;
+using testing::ServerProcess;
+using testing::TempDir;
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+mode_t Mode(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+httplib::Headers Device(const std::string& device) { return {{"deviceudid", device}, {"gamePackage", "com.test"}}; }
+
+// One request; the body parsed, or null for a notice or a failure.
+template <typename C>
+json Post(C& c, const std::string& path, const json& body, const std::string& device = "dev-A") {
+    auto r = c.Post(path.c_str(), Device(device), body.dump(), "application/json");
+    if (!r || r->status != 200 || r->body.rfind("TIPS", 0) == 0) return nullptr;
+    return json::parse(r->body, nullptr, false);
+}
+
+int64_t Minor(const json& v) { return std::llround(v.get<double>() * 100); }
+
+TEST(ServerBinary, FirstStartMakesItsFolderAndServesHttpsWithItsOwnCa) {
+    TempDir tmp;
+    fs::path dir = tmp.Path() / "data";
+    std::string ca;
+    {
+        ServerProcess server({}, dir);
+        EXPECT_EQ(server.BaseUrl(), "https://127.0.0.1:" + std::to_string(server.Port()));
+        EXPECT_EQ(Mode(dir), 0700u);
+        for (const char* key : {"ca-key.pem", "server-key.pem"}) EXPECT_EQ(Mode(dir / key), 0600u) << key;
+        for (const char* file : {"ca.pem", "server.pem", "GameConfig.json", "server-config.json", "morvelith.sqlite"})
+            EXPECT_TRUE(fs::exists(dir / file)) << file;
+        EXPECT_EQ(Read(dir / "server-config.json"), Read(MORVELITH_SERVER_DEFAULT_RULES));
+        ca = Read(server.CaFile());
+
+        httplib::SSLClient trusted("127.0.0.1", server.Port());
+
+        trusted.set_tcp_nodelay(true);  // headers and body leave in two writes
+        trusted.set_ca_cert_path(server.CaFile().c_str());
+        trusted.enable_server_certificate_verification(true);
+        json login = Post(trusted, "/login/v2", {{"userID", 0}});
+        ASSERT_TRUE(login.is_object()) << server.Log();
+        EXPECT_EQ(login["id"], 1);
+        httplib::SSLClient byName("localhost", server.Port());
+        byName.set_tcp_nodelay(true);  // headers and body leave in two writes  // the certificate names localhost too
+        byName.set_ca_cert_path(server.CaFile().c_str());
+        byName.enable_server_certificate_verification(true);
+        EXPECT_TRUE(Post(byName, "//b/game/pass", {{"userID", 1}}).is_object());
+
+        httplib::SSLClient untrusted("127.0.0.1", server.Port());
+
+        untrusted.set_tcp_nodelay(true);  // headers and body leave in two writes
+        untrusted.set_ca_cert_path("/nonexistent");
+        untrusted.enable_server_certificate_verification(true);
+        EXPECT_FALSE(untrusted.Post("/login/v2", Device("dev-A"), "{}", "application/json"));
+
+        // The configuration document points the game at this very server.
+        for (const char* lang : {"en", "cn"}) {
+            auto r = trusted.Get(("/config/" + std::string(lang) + "/GameConfig.json?v=1.0.0&t=1700000000000").c_str());
+            ASSERT_TRUE(r);
+            ASSERT_EQ(r->status, 200);
+            json doc = json::parse(r->body);
+            EXPECT_EQ(doc["configs"][0]["redPacketConfig"]["redPacketServerUrl"], json::array({server.BaseUrl()}));
+            EXPECT_EQ(doc["configs"][0]["redPacketConfig"]["isOpenRedEnvelope"], true);
+        }
+        EXPECT_EQ(trusted.Get("/config/de/GameConfig.json")->status, 404);
+        EXPECT_EQ(trusted.Get("/login/v2")->status, 404);
+        EXPECT_EQ(trusted.Post("/nope", Device("dev-A"), "{}", "application/json")->status, 404);
+        EXPECT_EQ(server.Stop(), 0);
+        EXPECT_NE(server.Log().find("stopped"), std::string::npos);
+    }
+    // A restart keeps the CA the game trusts and the players.
+    ServerProcess again({"--http"}, dir);
+    EXPECT_EQ(Read(dir / "ca.pem"), ca);
+    httplib::Client c(again.BaseUrl());
+    c.set_tcp_nodelay(true);  // headers and body leave in two writes
+    EXPECT_EQ(Post(c, "/login/v2", {{"userID", 0}})["id"], 1);
+    EXPECT_GT(Minor(Post(c, "/login/v2", {{"userID", 1}})["sumCash"]) + 1, 0);
+}
+
+TEST(ServerBinary, TheLogHasOneLinePerRequestWithoutDeviceIdsOrReferrers) {
+    ServerProcess server({"--http"});
+    httplib::Client c(server.BaseUrl());
+    c.set_tcp_nodelay(true);  // headers and body leave in two writes
+    const std::string device = "secret-device-7f3a9c";
+    ASSERT_TRUE(Post(c, "/login/v2", {{"userID", 0}, {"deviceudid", device}, {"InstallReferrer", "utm=secret-ref"}},
+                     device)
+                    .is_object());
+    Post(c, "//b/turntable", {{"userID", 1}}, device);
+    c.Post("/", Device(device), R"({"userID":1,"InstallReferrer":"utm=secret-ref"})", "application/json");
+    server.Stop();
+    std::string log = server.Log();
+    EXPECT_EQ(log.find("secret-device"), std::string::npos) << log;
+    EXPECT_EQ(log.find("secret-ref"), std::string::npos) << log;
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(log, m, std::regex(R"(POST /login/v2 player=1 device=[0-9a-f]{8} 200 ok \d+us)")))
+        << log;
+    EXPECT_TRUE(std::regex_search(log, m, std::regex(R"(POST //b/turntable player=- device=[0-9a-f]{8} 200 notice: not available yet \d+us)")))
+        << log;
+}
+
+// The client sets no content type (libcurl then says form data): the body is
+// the JSON object whatever the header claims.
+TEST(ServerBinary, TheBodyIsReadWhateverTheContentType) {
+    ServerProcess server({"--http"});
+    httplib::Client c(server.BaseUrl());
+    c.set_tcp_nodelay(true);
+    for (const char* type : {"application/x-www-form-urlencoded", "text/plain", "application/json", ""}) {
+        auto r = c.Post("/login/v2", Device("dev-A"), R"({"userID":0,"device":"android"})", type);
+        ASSERT_TRUE(r) << type;
+        EXPECT_EQ(r->status, 200) << type;
+        EXPECT_EQ(json::parse(r->body, nullptr, false)["id"], 1) << type << ": " << r->body;
+    }
+}
+
+TEST(ServerBinary, DebugEndpointsExistOnlyWithDebug) {
+    {
+        ServerProcess plain({"--http"});
+        httplib::Client c(plain.BaseUrl());
+        c.set_tcp_nodelay(true);  // headers and body leave in two writes
+        EXPECT_EQ(c.Post("/debug/clock", R"({"advanceSeconds":10})", "application/json")->status, 404);
+        EXPECT_EQ(c.Post("/debug/fault", R"({"path":"/login/v2","kind":"status500"})", "application/json")->status, 404);
+    }
+    ServerProcess server({"--http", "--debug"});
+    httplib::Client c(server.BaseUrl());
+    c.set_tcp_nodelay(true);  // headers and body leave in two writes
+    int64_t t0 = Post(c, "/login/v2", {{"userID", 0}})["time"];
+    auto clock = c.Post("/debug/clock", R"({"advanceSeconds":86400})", "application/json");
+    ASSERT_EQ(clock->status, 200);
+    int64_t t1 = Post(c, "/login/v2", {{"userID", 1}})["time"];
+    EXPECT_GE(t1 - t0, 86400 * 1000);
+    EXPECT_LT(t1 - t0, 86400 * 1000 + 60 * 1000);
+    EXPECT_EQ(c.Post("/debug/clock", R"({"advanceSeconds":-5})", "application/json")->status, 400);
+    for (const char* bad : {R"({"path":"/login/v2","kind":"boom"})", R"({"path":"/login/v2","kind":5})",
+                            R"({"path":"/login/v2","kind":"delay","delayMs":"x"})", R"({"kind":"empty"})", "[]"})
+        EXPECT_EQ(c.Post("/debug/fault", bad, "application/json")->status, 400) << bad;
+
+    struct Case {
+        const char* fault;
+        int status;
+        std::string body;
+    } cases[] = {
+        {R"({"path":"/b/game/pass","kind":"status500","count":2})", 500, ""},
+        {R"({"path":"//b/game/pass","kind":"empty","count":2})", 200, ""},
+        {R"({"path":"/b/game/pass","kind":"malformed","count":2})", 200, "{\"sumCash\":1.5,\"currentGold\":"},
+        {R"({"path":"/b/game/pass","kind":"notice","count":2,"text":"maintenance"})", 200, "TIPS:maintenance"},
+    };
+    for (const auto& k : cases) {
+        ASSERT_EQ(c.Post("/debug/fault", k.fault, "application/json")->status, 200) << k.fault;
+        for (int i = 0; i < 2; ++i) {  // the count is honoured, on both spellings of the path
+            auto r = c.Post(i ? "/b/game/pass" : "//b/game/pass", Device("dev-A"), R"({"userID":1})", "application/json");
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->status, k.status) << k.fault;
+            EXPECT_EQ(r->body, k.body) << k.fault;
+        }
+        EXPECT_TRUE(Post(c, "//b/game/pass", {{"userID", 1}}).is_object()) << k.fault;
+    }
+    ASSERT_EQ(c.Post("/debug/fault", R"({"path":"/b/game/pass","kind":"delay","delayMs":300})", "application/json")->status, 200);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Post(c, "//b/game/pass", {{"userID", 1}}).is_object());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+    // A reply lost after the claim was paid: asking again pays nothing more.
+    int64_t offer = Minor(Post(c, "//b/game/pass", {{"userID", 1}})["unclaimedRed"]);
+    c.Post("/debug/fault", R"({"path":"/b/receive/reward","kind":"status500","phase":"after"})", "application/json");
+    json claim = {{"userID", 1}, {"id", 0}, {"operateType", 1}};
+    EXPECT_EQ(c.Post("//b/receive/reward", Device("dev-A"), claim.dump(), "application/json")->status, 500);
+    json retry = Post(c, "//b/receive/reward", claim);
+    EXPECT_EQ(Minor(retry["sumCash"]), offer);
+    EXPECT_EQ(Minor(retry["bonusNum"]), 0);
+}
+
+TEST(ServerBinary, RefusesAnAddressBeyondLoopbackAndABrokenRulesFile) {
+    TempDir tmp;
+    std::string dir = (tmp.Path() / "d").string();
+    std::string err;
+    for (const char* bind : {"0.0.0.0", "::", "192.168.1.10", "example.com"}) {
+        EXPECT_EQ(ServerProcess::RunToEnd({"--data-dir", dir, "--bind", bind}, &err), 2) << bind;
+        EXPECT_NE(err.find("loopback"), std::string::npos) << err;
+    }
+    EXPECT_EQ(ServerProcess::RunToEnd({"--port", "0"}, &err), 2);
+    EXPECT_NE(err.find("--data-dir"), std::string::npos);
+
+    fs::path broken = tmp.Path() / "rules.json";
+    std::ofstream(broken) << R"({"seed": 1})";
+    EXPECT_EQ(ServerProcess::RunToEnd({"--data-dir", dir, "--port", "0", "--default-server-config", broken.string()},
+                                      &err),
+              2);
+    EXPECT_NE(err.find("server-config.json: countries: missing"), std::string::npos) << err;
+
+    ServerProcess first({"--http"});
+    EXPECT_EQ(ServerProcess::RunToEnd({"--data-dir", (tmp.Path() / "e").string(), "--http", "--port",
+                                       std::to_string(first.Port())},
+                                      &err),
+              1);
+    EXPECT_NE(err.find("cannot listen"), std::string::npos) << err;
+}
+
+// Many clients of a few players at once: nothing fails, no payment is lost
+// or doubled, and the balances add up to what the replies paid.
+class ServerLoadTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ServerLoadTest, ConcurrentClientsOfSharedPlayersKeepBalancesExact) {
+    std::unique_ptr<testing::TestDatabase> db;
+    std::vector<std::string> args = {"--http", "--threads", "16"};
+    if (GetParam() == "postgresql") {
+        MORVELITH_REQUIRE_POSTGRES();
+        db = std::make_unique<testing::TestDatabase>();
+        args.insert(args.end(), {"--db", db->Url()});
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kClients = 40, kRequests = 25;
+#else
+    constexpr int kClients = 100, kRequests = 50;
+#endif
+    constexpr int kPlayers = 10, kShopPrice = 100;
+    ServerProcess server(args);
+
+    struct Paid {
+        int64_t cash = 0, gold = 0, purchases = 0, gifts = 0;
+    };
+    std::mutex mutex;
+    std::map<int, Paid> paid;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> clients;
+    for (int k = 0; k < kClients; ++k)
+        clients.emplace_back([&, k] {
+            int player = k % kPlayers;
+            std::string device = "load-" + std::to_string(player);
+            httplib::Client c(server.BaseUrl());
+            c.set_tcp_nodelay(true);  // headers and body leave in two writes
+            c.set_keep_alive(true);
+            c.set_read_timeout(30);
+            Paid mine;
+            for (int i = 0; i < kRequests; ++i) {
+                json r;
+                switch (i % 5) {
+                    case 0: r = Post(c, "//b/game/pass", {{"userID", 0}}, device); break;
+                    case 1:
+                        r = Post(c, "//b/receive/reward", {{"userID", 0}, {"id", 0}, {"operateType", 1}}, device);
+                        if (r.is_object()) mine.cash += Minor(r["bonusNum"]);
+                        break;
+                    case 2:
+                        r = Post(c, "//b/receive/reward", {{"userID", 0}, {"id", i / 5 + 1}, {"operateType", 2}}, device);
+                        if (r.is_object() && r["bonusNum"].get<double>() > 0) {
+                            mine.gold += r["bonusNum"].get<int64_t>();
+                            mine.gifts += 1;
+                        }
+                        break;
+                    case 3:
+                        r = Post(c, "//b/shop", {{"userID", 0}, {"shopId", 1}}, device);
+                        if (r.is_object() && r["result"] == true) mine.purchases += 1;
+                        break;
+                    default: r = Post(c, "/login/v2", {{"userID", 0}}, device); break;
+                }
+                if (!r.is_object()) ++failures;
+            }
+            std::lock_guard lock(mutex);
+            Paid& total = paid[player];
+            total.cash += mine.cash;
+            total.gold += mine.gold;
+            total.purchases += mine.purchases;
+            total.gifts += mine.gifts;
+        });
+    for (auto& t : clients) t.join();
+    ASSERT_EQ(failures, 0) << server.Log().substr(0, 4000);
+
+    httplib::Client c(server.BaseUrl());
+
+    c.set_tcp_nodelay(true);  // headers and body leave in two writes
+    for (int player = 0; player < kPlayers; ++player) {
+        json login = Post(c, "/login/v2", {{"userID", 0}}, "load-" + std::to_string(player));
+        const Paid& p = paid[player];
+        EXPECT_EQ(Minor(login["sumCash"]), p.cash) << player;
+        EXPECT_EQ(login["currentGold"].get<int64_t>(), p.gold - p.purchases * kShopPrice) << player;
+        EXPECT_EQ(p.gifts, kRequests / 5) << player;  // one gift per passed level, never two
+        EXPECT_GT(p.cash, 0);
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerLoadTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+// Two stateless server processes on one database, claims of one reward fired
+// at both at the same moment: exactly one pays.
+TEST(ServerBinary, TwoProcessesOnOnePostgresPayEachClaimOnce) {
+    MORVELITH_REQUIRE_POSTGRES();
+    testing::TestDatabase db;
+    ServerProcess a({"--http", "--db", db.Url()});
+    ServerProcess b({"--http", "--db", db.Url()});
+    httplib::Client setup(a.BaseUrl());
+    setup.set_tcp_nodelay(true);  // headers and body leave in two writes
+    int64_t id = Post(setup, "/login/v2", {{"userID", 0}})["id"];
+
+    constexpr int kThreads = 24, kRounds = 4;
+    int64_t expectedCash = 0, expectedGold = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        int64_t offer = Minor(Post(setup, "//b/game/pass", {{"userID", id}})["unclaimedRed"]);
+        std::atomic<int> cashPayments{0}, giftPayments{0}, failures{0};
+        std::atomic<int64_t> giftGold{0};
+        std::barrier start(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                httplib::Client c((t % 2 ? b : a).BaseUrl());
+                c.set_tcp_nodelay(true);  // headers and body leave in two writes
+                c.set_read_timeout(30);
+                start.arrive_and_wait();
+                json cash = Post(c, "//b/receive/reward", {{"userID", id}, {"id", 0}, {"operateType", 1}});
+                json gift = Post(c, "//b/receive/reward", {{"userID", id}, {"id", round}, {"operateType", 2}});
+                if (!cash.is_object() || !gift.is_object()) {
+                    ++failures;
+                    return;
+                }
+                if (Minor(cash["bonusNum"]) > 0) ++cashPayments;
+                if (gift["bonusNum"].get<double>() > 0) {
+                    ++giftPayments;
+                    giftGold += gift["bonusNum"].get<int64_t>();
+                }
+            });
+        for (auto& t : threads) t.join();
+        ASSERT_EQ(failures, 0);
+        EXPECT_EQ(cashPayments, 1) << "round " << round;
+        EXPECT_EQ(giftPayments, 1) << "round " << round;
+        expectedCash += offer;
+        expectedGold += giftGold;
+    }
+    httplib::Client check(b.BaseUrl());
+    check.set_tcp_nodelay(true);  // headers and body leave in two writes
+    json login = Post(check, "/login/v2", {{"userID", id}});
+    EXPECT_EQ(Minor(login["sumCash"]), expectedCash);
+    EXPECT_EQ(login["currentGold"].get<int64_t>(), expectedGold);
+}
+
+}  // namespace
+}  // namespace morvelith::server
