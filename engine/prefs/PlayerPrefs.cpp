@@ -21,6 +21,15 @@ using detail::PrefType;
 // without stalling a frame for long.
 constexpr int kBusyTimeoutMs = 100;
 
+// The write-ahead log is folded into the file (a passive checkpoint after the
+// commit that passes this many pages) while it is small, and the space it
+// holds is reused from its start; a log cut back to the limit below after a
+// rare big frame. SQLite's defaults (a 4 MB log, never cut back) stop saving
+// for good on a disk with less room than that: the log cannot grow and no
+// commit gets as far as the checkpoint that would empty it.
+constexpr int kCheckpointPages = 64;                  // 256 KB with 4 KB pages
+constexpr int64_t kLogSizeLimit = 512 * 1024;
+
 // `value` has no declared type, so SQLite keeps each value's storage class
 // (INTEGER, REAL, TEXT) as bound.
 constexpr const char* kCreateTable =
@@ -48,7 +57,9 @@ struct Store {
     sqlite3* db = nullptr;
     Statements stmts;
     std::string path;
-    bool commitFailing = false;  // the current failure streak is already logged
+    bool saveFailing = false;  // the current failure streak is already logged and told
+    std::vector<std::pair<int, PlayerPrefs::SaveListener>> listeners;
+    int nextListenerId = 1;
 };
 
 Store& TheStore() {
@@ -124,7 +135,28 @@ void CloseFile(Store& s) {
     sqlite3_close_v2(s.db);
     s.db = nullptr;
     s.path.clear();
-    s.commitFailing = false;
+}
+
+// Tells the listeners when saving changes between working and failing.
+void SetSaveFailing(Store& s, bool failing, const std::string& reason) {
+    if (s.saveFailing == failing) return;
+    s.saveFailing = failing;
+    // A copy, so a listener may add or remove listeners.
+    std::vector<PlayerPrefs::SaveListener> listeners;
+    listeners.reserve(s.listeners.size());
+    for (auto& [id, l] : s.listeners) listeners.push_back(l);
+    for (auto& l : listeners) l(!failing, reason);
+}
+
+void RollBackIfOpen(Store& s) {
+    if (!sqlite3_get_autocommit(s.db)) Run(s.stmts.rollback);
+}
+
+// A full disk or a failed write: emptying the log into the file lets the
+// next commit reuse the log's space from its start instead of growing it.
+bool CheckpointMayHelp(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
 }
 
 int WriteChanges(Store& s) {
@@ -157,22 +189,34 @@ int WriteChanges(Store& s) {
 // nothing is marked committed, so the next call writes it all again.
 bool Commit(Store& s) {
     if (!s.db || !s.cache.HasChanges()) return true;
-    if (WriteChanges(s) != SQLITE_DONE) {
+    int rc = WriteChanges(s);
+    if (rc != SQLITE_DONE) {
         std::string message = sqlite3_errmsg(s.db);
-        if (!sqlite3_get_autocommit(s.db)) Run(s.stmts.rollback);
-        // Retried every frame: log once per failure streak, not 60 times a second.
-        if (!s.commitFailing) {
-            Log::Error(Concat("PlayerPrefs: cannot save to ", s.path, ": ", message,
-                              "; changes are kept in memory and retried"));
-            s.commitFailing = true;
+        RollBackIfOpen(s);
+        if (CheckpointMayHelp(rc)) {
+            sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            rc = WriteChanges(s);
+            if (rc != SQLITE_DONE) {
+                message = sqlite3_errmsg(s.db);
+                RollBackIfOpen(s);
+            }
         }
-        return false;
-    }
-    if (s.commitFailing) {
-        Log::Info(Concat("PlayerPrefs: saving to ", s.path, " works again"));
-        s.commitFailing = false;
+        if (rc != SQLITE_DONE) {
+            // Retried every frame: log once per failure streak, not 60 times a second.
+            if (!s.saveFailing) {
+                std::string reason = Concat("PlayerPrefs: cannot save to ", s.path, ": ", message,
+                                            "; changes are kept in memory and retried");
+                Log::Error(reason);
+                SetSaveFailing(s, true, reason);
+            }
+            return false;
+        }
     }
     s.cache.MarkCommitted();
+    if (s.saveFailing) {
+        Log::Info(Concat("PlayerPrefs: saving to ", s.path, " works again"));
+        SetSaveFailing(s, false, "");
+    }
     return true;
 }
 
@@ -199,8 +243,11 @@ bool PlayerPrefs::Open(const std::string& path) {
         }
     }
     std::string check;
+    const std::string limits = Concat("PRAGMA journal_size_limit=", kLogSizeLimit,
+                                      "; PRAGMA wal_autocheckpoint=", kCheckpointPages);
     ok = ok && QueryText(db, "PRAGMA journal_mode=WAL", journal) &&
          sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_exec(db, limits.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
          sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
          QueryText(db, "PRAGMA quick_check", check);
     if (ok && check != "ok") {
@@ -218,10 +265,12 @@ bool PlayerPrefs::Open(const std::string& path) {
 
     if (!ok) {
         if (message.empty()) message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        Log::Error(Concat("PlayerPrefs: cannot open ", path, ": ", message,
-                          "; preferences are kept in memory only"));
+        std::string reason = Concat("PlayerPrefs: cannot open ", path, ": ", message,
+                                    "; preferences are kept in memory only");
+        Log::Error(reason);
         st.FinalizeAll();
         sqlite3_close_v2(db);  // never touch the file further: it may hold the player's data
+        SetSaveFailing(s, true, reason);
         return false;
     }
     if (journal != "wal")
@@ -230,8 +279,8 @@ bool PlayerPrefs::Open(const std::string& path) {
     s.db = db;
     s.stmts = st;
     s.path = path;
-    s.commitFailing = false;
     for (auto& [key, entry] : rows) s.cache.Load(std::move(key), entry);
+    SetSaveFailing(s, false, "");
     return true;
 }
 
@@ -242,6 +291,7 @@ void PlayerPrefs::Close() {
         CloseFile(s);
     }
     s.cache.Reset();
+    s.saveFailing = false;
 }
 
 bool PlayerPrefs::IsOpen() { return TheStore().db != nullptr; }
@@ -281,5 +331,18 @@ void PlayerPrefs::DeleteAll() { TheStore().cache.DeleteAll(); }
 void PlayerPrefs::Save() { Commit(TheStore()); }
 
 void PlayerPrefs::CommitFrame() { Commit(TheStore()); }
+
+int PlayerPrefs::AddSaveListener(SaveListener listener) {
+    Store& s = TheStore();
+    int id = s.nextListenerId++;
+    s.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void PlayerPrefs::RemoveSaveListener(int id) {
+    std::erase_if(TheStore().listeners, [id](const auto& p) { return p.first == id; });
+}
+
+bool PlayerPrefs::IsSaveFailing() { return TheStore().saveFailing; }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "tests/support/DiskBudgetVfs.h"
 
 namespace {
 
@@ -79,6 +80,20 @@ struct RawDb {
         sqlite3_finalize(stmt);
         return out;
     }
+};
+
+// What the save listeners were told, in order.
+struct SaveTold {
+    struct Call {
+        bool saved;
+        std::string reason;
+    };
+    std::vector<Call> calls;
+    int id;
+    SaveTold()
+        : id(PlayerPrefs::AddSaveListener(
+              [this](bool saved, const std::string& reason) { calls.push_back({saved, reason}); })) {}
+    ~SaveTold() { PlayerPrefs::RemoveSaveListener(id); }
 };
 
 // Runs work in a forked child, waits until it reports done, then SIGKILLs it
@@ -361,12 +376,17 @@ TEST_F(PlayerPrefsTest, UnopenableStoreLogsAnErrorAndRunsInMemory) {
         std::string before = fs::is_regular_file(path) ? ReadFile(path) : "";
 
         LogCapture log;
+        SaveTold told;
         EXPECT_FALSE(PlayerPrefs::Open(path));
         EXPECT_FALSE(PlayerPrefs::IsOpen());
         std::vector<std::string> errors = log.Errors();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.sqliteMessage), std::string::npos) << errors[0];
+        EXPECT_TRUE(PlayerPrefs::IsSaveFailing());
+        ASSERT_EQ(told.calls.size(), 1u);
+        EXPECT_FALSE(told.calls[0].saved);
+        EXPECT_EQ(told.calls[0].reason, errors[0]);
 
         EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), -1);
         EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
@@ -378,6 +398,8 @@ TEST_F(PlayerPrefsTest, UnopenableStoreLogsAnErrorAndRunsInMemory) {
         EXPECT_EQ(PlayerPrefs::GetString("name"), "玩家");
         PlayerPrefs::Close();
         EXPECT_EQ(log.Errors().size(), 1u) << "memory-only commits are silent";
+        EXPECT_EQ(told.calls.size(), 1u);
+        EXPECT_FALSE(PlayerPrefs::IsSaveFailing());
         if (!before.empty()) {
             EXPECT_EQ(ReadFile(path), before) << "the unusable file was modified";
         }
@@ -393,6 +415,7 @@ TEST_F(PlayerPrefsTest, FailedCommitIsLoggedOnceKeptAndRetried) {
     RawDb other(path_);
     ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));  // holds the write lock
     LogCapture log;
+    SaveTold told;
     PlayerPrefs::SetInt("a", 2);
     PlayerPrefs::SetString("b", "x");
     PlayerPrefs::DeleteAll();
@@ -404,11 +427,18 @@ TEST_F(PlayerPrefsTest, FailedCommitIsLoggedOnceKeptAndRetried) {
     EXPECT_NE(errors[0].find("database is locked"), std::string::npos) << errors[0];
     EXPECT_EQ(PlayerPrefs::GetString("b"), "y");
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(PlayerPrefs::IsSaveFailing());
+    ASSERT_EQ(told.calls.size(), 1u);
+    EXPECT_FALSE(told.calls[0].saved);
+    EXPECT_EQ(told.calls[0].reason, errors[0]);
     ASSERT_TRUE(other.Exec("ROLLBACK"));
     EXPECT_EQ(other.Text("SELECT count(*) FROM prefs WHERE key = 'a'"), "1");
 
     PlayerPrefs::CommitFrame();
     EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_FALSE(PlayerPrefs::IsSaveFailing());
+    ASSERT_EQ(told.calls.size(), 2u);
+    EXPECT_TRUE(told.calls[1].saved);
     EXPECT_EQ(other.Text("SELECT count(*) FROM prefs WHERE key = 'a'"), "0") << "the wipe was not retried";
     EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'b'"), "y");
     Reopen();
@@ -423,6 +453,110 @@ TEST_F(PlayerPrefsTest, FailedCommitIsLoggedOnceKeptAndRetried) {
     ASSERT_EQ(closing.Errors().size(), 2u);
     EXPECT_NE(closing.Errors()[1].find("unsaved changes"), std::string::npos) << closing.Errors()[1];
     ASSERT_TRUE(other.Exec("ROLLBACK"));
+}
+
+// A frame as the game writes them, large enough to take a few pages of the
+// log (a long value spills into overflow pages).
+void WriteFrame(int frame) {
+    PlayerPrefs::SetInt("level", frame);
+    PlayerPrefs::SetString("run", std::string(3000, char('a' + frame % 26)));
+    PlayerPrefs::CommitFrame();
+}
+
+// A disk of limited room under the store; the store is closed before the
+// disk goes, whatever the test did.
+struct LimitedDisk : testsupport::DiskBudgetVfs {
+    using DiskBudgetVfs::DiskBudgetVfs;
+    ~LimitedDisk() { PlayerPrefs::Close(); }
+};
+
+TEST_F(PlayerPrefsTest, NearlyFullDiskTakesEveryFrameAndTheLogStaysSmall) {
+    // Room for the store and a small log; SQLite's own default lets the
+    // log grow to 4 MB and stops saving for good once it cannot.
+    LimitedDisk disk(768 * 1024);
+    SaveTold told;
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    uintmax_t largestLog = 0;
+    constexpr int kFrames = 1000;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        WriteFrame(frame);
+        ASSERT_FALSE(PlayerPrefs::IsSaveFailing()) << "frame " << frame;
+        std::error_code ec;
+        largestLog = std::max(largestLog, fs::file_size(path_ + "-wal", ec));
+    }
+    EXPECT_TRUE(told.calls.empty());
+    EXPECT_LE(largestLog, 600u * 1024);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), kFrames);
+}
+
+TEST_F(PlayerPrefsTest, LogThatCannotGrowIsEmptiedAndReused) {
+    LimitedDisk disk(64 << 20);
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    WriteFrame(0);
+    Reopen();  // every page of the store is now in the file itself
+    for (int frame = 1; frame <= 5; ++frame) WriteFrame(frame);
+
+    // The disk fills up while the log is far from its checkpoint size.
+    disk.SetFree(0);
+    SaveTold told;
+    for (int frame = 6; frame <= 100; ++frame) {
+        WriteFrame(frame);
+        ASSERT_FALSE(PlayerPrefs::IsSaveFailing()) << "frame " << frame;
+    }
+    EXPECT_GT(disk.refusedWrites(), 0) << "the disk never got full";
+    EXPECT_TRUE(told.calls.empty());
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 100);
+}
+
+TEST_F(PlayerPrefsTest, FullDiskKeepsPendingValuesUntilThereIsRoomAndSaysSoOncePerStreak) {
+    LimitedDisk disk(64 << 20);
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetInt("level", 1);
+    PlayerPrefs::CommitFrame();
+
+    disk.SetFree(0);
+    LogCapture log;
+    SaveTold told;
+    const std::string big(200 * 1024, 'b');  // needs new pages whatever the log holds
+    PlayerPrefs::SetInt("level", 2);
+    PlayerPrefs::SetString("big", big);
+    for (int frame = 0; frame < 4; ++frame) {
+        PlayerPrefs::SetInt("coins", frame);
+        PlayerPrefs::CommitFrame();
+    }
+    EXPECT_TRUE(PlayerPrefs::IsSaveFailing());
+    ASSERT_EQ(told.calls.size(), 1u);
+    EXPECT_FALSE(told.calls[0].saved);
+    EXPECT_NE(told.calls[0].reason.find(path_), std::string::npos) << told.calls[0].reason;
+    EXPECT_NE(told.calls[0].reason.find("full"), std::string::npos) << told.calls[0].reason;
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(PlayerPrefs::GetString("big"), big) << "pending values stay readable";
+    {
+        RawDb raw(path_);
+        EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'level'"), "1");
+    }
+
+    disk.SetFree(64 << 20);
+    PlayerPrefs::CommitFrame();
+    EXPECT_FALSE(PlayerPrefs::IsSaveFailing());
+    ASSERT_EQ(told.calls.size(), 2u);
+    EXPECT_TRUE(told.calls[1].saved);
+
+    // A second streak is told again.
+    disk.SetFree(0);
+    PlayerPrefs::SetString("big", big + "2");
+    PlayerPrefs::CommitFrame();
+    PlayerPrefs::CommitFrame();
+    ASSERT_EQ(told.calls.size(), 3u);
+    EXPECT_FALSE(told.calls[2].saved);
+    disk.SetFree(64 << 20);
+    Reopen();  // Close commits what is pending
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("big"), big + "2");
 }
 
 // The child plays frames as fast as it can: every frame rewrites the same
