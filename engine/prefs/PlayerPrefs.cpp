@@ -21,14 +21,18 @@ using detail::PrefType;
 // without stalling a frame for long.
 constexpr int kBusyTimeoutMs = 100;
 
-// The write-ahead log is folded into the file (a passive checkpoint after the
-// commit that passes this many pages) while it is small, and the space it
-// holds is reused from its start; a log cut back to the limit below after a
-// rare big frame. SQLite's defaults (a 4 MB log, never cut back) stop saving
-// for good on a disk with less room than that: the log cannot grow and no
-// commit gets as far as the checkpoint that would empty it.
-constexpr int kCheckpointPages = 64;                  // 256 KB with 4 KB pages
-constexpr int64_t kLogSizeLimit = 512 * 1024;
+// A nearly full disk must keep taking every frame that fits. SQLite's
+// defaults stop saving there for good: the write-ahead log grows to 4 MB
+// before it is folded into the file (checkpointed), and once it cannot grow
+// no commit gets as far as that checkpoint. So the log is checkpointed while
+// small (this many pages, 64 KB), after which the next commit reuses its
+// space from the start; it is cut back to the size limit after a rare big
+// frame; a commit that adds pages to the file is checkpointed at once, so the
+// file itself holds room for all its pages (a checkpoint needs that room, and
+// on a full disk it would not get it); and a commit that failed on a full
+// disk is retried once after a checkpoint.
+constexpr int kCheckpointPages = 16;
+constexpr int64_t kLogSizeLimit = 256 * 1024;
 
 // `value` has no declared type, so SQLite keeps each value's storage class
 // (INTEGER, REAL, TEXT) as bound.
@@ -43,9 +47,10 @@ struct Statements {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
+    sqlite3_stmt* pageCount = nullptr;
 
     void FinalizeAll() {
-        for (sqlite3_stmt** s : {&begin, &commit, &rollback, &upsert, &erase, &eraseAll}) {
+        for (sqlite3_stmt** s : {&begin, &commit, &rollback, &upsert, &erase, &eraseAll, &pageCount}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -57,6 +62,7 @@ struct Store {
     sqlite3* db = nullptr;
     Statements stmts;
     std::string path;
+    int filePages = 0;  // pages the file had at its last complete checkpoint
     bool saveFailing = false;  // the current failure streak is already logged and told
     std::vector<std::pair<int, PlayerPrefs::SaveListener>> listeners;
     int nextListenerId = 1;
@@ -159,6 +165,24 @@ bool CheckpointMayHelp(int rc) {
     return primary == SQLITE_FULL || primary == SQLITE_IOERR;
 }
 
+int PageCount(Store& s) {
+    int pages = -1;
+    if (sqlite3_step(s.stmts.pageCount) == SQLITE_ROW) pages = sqlite3_column_int(s.stmts.pageCount, 0);
+    sqlite3_reset(s.stmts.pageCount);
+    return pages;
+}
+
+// Folds the log into the file; true when all of it went in. Not an error
+// when it cannot (the log keeps the data): the next commit tries again.
+bool Checkpoint(Store& s) {
+    int logFrames = -1, done = -1;
+    if (sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done) != SQLITE_OK)
+        return false;
+    if (logFrames != done) return false;
+    s.filePages = PageCount(s);
+    return true;
+}
+
 int WriteChanges(Store& s) {
     Statements& st = s.stmts;
     int rc = Run(st.begin);
@@ -194,7 +218,7 @@ bool Commit(Store& s) {
         std::string message = sqlite3_errmsg(s.db);
         RollBackIfOpen(s);
         if (CheckpointMayHelp(rc)) {
-            sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            Checkpoint(s);
             rc = WriteChanges(s);
             if (rc != SQLITE_DONE) {
                 message = sqlite3_errmsg(s.db);
@@ -213,6 +237,7 @@ bool Commit(Store& s) {
         }
     }
     s.cache.MarkCommitted();
+    if (PageCount(s) > s.filePages) Checkpoint(s);
     if (s.saveFailing) {
         Log::Info(Concat("PlayerPrefs: saving to ", s.path, " works again"));
         SetSaveFailing(s, false, "");
@@ -261,7 +286,8 @@ bool PlayerPrefs::Open(const std::string& path) {
                  "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                  &st.upsert) &&
          Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.erase) &&
-         Prepare(db, "DELETE FROM prefs", &st.eraseAll) && ReadAll(db, rows);
+         Prepare(db, "DELETE FROM prefs", &st.eraseAll) && Prepare(db, "PRAGMA page_count", &st.pageCount) &&
+         ReadAll(db, rows);
 
     if (!ok) {
         if (message.empty()) message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -279,6 +305,8 @@ bool PlayerPrefs::Open(const std::string& path) {
     s.db = db;
     s.stmts = st;
     s.path = path;
+    s.filePages = 0;
+    Checkpoint(s);  // a log left by a killed run goes into the file now
     for (auto& [key, entry] : rows) s.cache.Load(std::move(key), entry);
     SetSaveFailing(s, false, "");
     return true;

@@ -473,7 +473,7 @@ struct LimitedDisk : testsupport::DiskBudgetVfs {
 TEST_F(PlayerPrefsTest, NearlyFullDiskTakesEveryFrameAndTheLogStaysSmall) {
     // Room for the store and a small log; SQLite's own default lets the
     // log grow to 4 MB and stops saving for good once it cannot.
-    LimitedDisk disk(768 * 1024);
+    LimitedDisk disk(160 * 1024);
     SaveTold told;
     ASSERT_TRUE(PlayerPrefs::Open(path_));
     uintmax_t largestLog = 0;
@@ -485,7 +485,7 @@ TEST_F(PlayerPrefsTest, NearlyFullDiskTakesEveryFrameAndTheLogStaysSmall) {
         largestLog = std::max(largestLog, fs::file_size(path_ + "-wal", ec));
     }
     EXPECT_TRUE(told.calls.empty());
-    EXPECT_LE(largestLog, 600u * 1024);
+    EXPECT_LE(largestLog, 128u * 1024) << "the log grew to " << largestLog << " bytes";
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(path_));
     EXPECT_EQ(PlayerPrefs::GetInt("level"), kFrames);
@@ -494,11 +494,11 @@ TEST_F(PlayerPrefsTest, NearlyFullDiskTakesEveryFrameAndTheLogStaysSmall) {
 TEST_F(PlayerPrefsTest, LogThatCannotGrowIsEmptiedAndReused) {
     LimitedDisk disk(64 << 20);
     ASSERT_TRUE(PlayerPrefs::Open(path_));
-    WriteFrame(0);
-    Reopen();  // every page of the store is now in the file itself
-    for (int frame = 1; frame <= 5; ++frame) WriteFrame(frame);
+    for (int frame = 0; frame <= 5; ++frame) WriteFrame(frame);
 
-    // The disk fills up while the log is far from its checkpoint size.
+    // The disk fills up while the log is far from its checkpoint size. The
+    // checkpoint that empties it needs room in the file for every page the
+    // log holds: the file must have taken its new pages already.
     disk.SetFree(0);
     SaveTold told;
     for (int frame = 6; frame <= 100; ++frame) {
