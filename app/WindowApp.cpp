@@ -16,6 +16,7 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/input/Input.h"
 #include "engine/render/FrameRenderer.h"
+#include "game/frame/SaveFailureTips.h"
 
 namespace morvelith {
 
@@ -167,6 +168,9 @@ int RunWindow(const Options& options) {
     }
     if (auto mixer = engine::SdlMixerBackend::Open()) engine::AudioBackend::Install(std::move(mixer));
     engine::SceneManager::LoadScene(options.scene);
+    engine::GameObject* saveWatch = engine::GameObject::Create("SaveFailureTips");
+    saveWatch->AddComponent<SaveFailureTips>();
+    engine::DontDestroyOnLoad(saveWatch);
 
     int frames = 0;
     int rc = 0;
@@ -188,7 +192,7 @@ int RunWindow(const Options& options) {
         },
         window->RefreshRate());
     std::printf("game: %d frames, game time %.2f s\n", engine::Time::frameCount, double(engine::Time::time));
-    session->Stop();
+    rc = session->Finish(rc);
     engine::AudioBackend::Install(nullptr);
     return rc;
 }
