@@ -545,9 +545,11 @@ TEST_F(PlayerPrefsTest, FullDiskKeepsPendingValuesUntilThereIsRoomAndSaysSoOnceP
     ASSERT_EQ(told.calls.size(), 2u);
     EXPECT_TRUE(told.calls[1].saved);
 
-    // A second streak is told again.
+    // A second streak is told again. The log kept its room from the last
+    // big frame, so it takes a larger one to fail.
     disk.SetFree(0);
-    PlayerPrefs::SetString("big", big + "2");
+    const std::string bigger(400 * 1024, 'c');
+    PlayerPrefs::SetString("big", bigger);
     PlayerPrefs::CommitFrame();
     PlayerPrefs::CommitFrame();
     ASSERT_EQ(told.calls.size(), 3u);
@@ -556,7 +558,7 @@ TEST_F(PlayerPrefsTest, FullDiskKeepsPendingValuesUntilThereIsRoomAndSaysSoOnceP
     Reopen();  // Close commits what is pending
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
-    EXPECT_EQ(PlayerPrefs::GetString("big"), big + "2");
+    EXPECT_EQ(PlayerPrefs::GetString("big"), bigger);
 }
 
 // The child plays frames as fast as it can: every frame rewrites the same

@@ -33,8 +33,9 @@ protected:
         PlayerPrefs::Close();  // before the disk goes
         EngineTest::TearDown();
     }
-    // A change the full disk cannot take whatever room the log has left.
-    static void BigChange(char c) { PlayerPrefs::SetString("big", std::string(200 * 1024, c)); }
+    // A change larger than anything before: the full disk cannot take it,
+    // whatever room the log has left.
+    static void BigChange(size_t kb) { PlayerPrefs::SetString("big", std::string(kb * 1024, 'x')); }
     bool Showing() const { return toast->tipIsPlaying && toast->tips->text == SaveFailureTips::kText; }
 
     testsupport::DiskBudgetVfs disk{64 << 20};
@@ -44,7 +45,7 @@ protected:
 TEST_F(SaveFailureTipsTest, OneToastPerFailureStreakAfterAnyToastAlreadyShowing) {
     toast->ShowTips("another notice");
     disk.SetFree(0);
-    BigChange('a');
+    BigChange(200);
     Frames(2);
     ASSERT_TRUE(PlayerPrefs::IsSaveFailing());
     EXPECT_EQ(toast->tips->text, "another notice");
@@ -58,7 +59,7 @@ TEST_F(SaveFailureTipsTest, OneToastPerFailureStreakAfterAnyToastAlreadyShowing)
     Frames(1);
     EXPECT_FALSE(PlayerPrefs::IsSaveFailing());
     disk.SetFree(0);
-    BigChange('b');
+    BigChange(400);
     Frames(2);
     EXPECT_TRUE(Showing()) << "a new failure streak is told again";
     disk.SetFree(64 << 20);
