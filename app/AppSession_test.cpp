@@ -17,28 +17,15 @@
 
 #include "engine/Application.h"
 #include "engine/files/FolderLock.h"
+#include "tests/support/GameProcess.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProcessResult {
-    int status = -1;
-    std::string out;
-};
-
-ProcessResult RunGame(const std::string& args) {
-    ProcessResult r;
-    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + MORVELITH_APP + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    r.status = pclose(p);
-    return r;
-}
+using testsupport::ProcessResult;
+using testsupport::RunGame;
 
 std::string FreshFolder(const char* name) {
     const fs::path dir = fs::path(engine::Application::persistentDataPath) / name;

@@ -1,9 +1,6 @@
 #include "engine/files/Files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +15,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "tests/support/KilledChild.h"
 
 namespace {
 
@@ -173,7 +171,7 @@ int GenerationOf(const std::string& text) {
     for (int n = int(held.size()) + 1;; ++n) {
         if (!Files::AppendLine(lines, LineFor(n))) _exit(3);
         if (!Files::WriteAtomic(file, ContentFor(n))) _exit(4);
-        if (write(reportFd, &n, sizeof n) != sizeof n) _exit(5);
+        testsupport::Report(reportFd, n);
     }
 }
 
@@ -187,27 +185,16 @@ TEST_F(FilesTest, RandomKillsLeaveTheOldOrTheNewFileAndWholeLines) {
     ASSERT_TRUE(Files::WriteAtomic(file, ContentFor(0)));
     int reported = 0, roundsThatAdvanced = 0, partLines = 0;
     for (int round = 0; round < kKills; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            WriteUntilKilled(file, lines, fds[1]);
-        }
-        close(fds[1]);
+        testsupport::KilledChild child([&](int reportFd) { WriteUntilKilled(file, lines, reportFd); });
+        ASSERT_TRUE(child.started());
         const int before = reported;
         int n = 0;
         // Odd rounds wait for one finished step, so half the kills land
         // among writes however slow the machine is.
-        if (round % 2 == 1 && read(fds[0], &n, sizeof n) == sizeof n) reported = n;
+        if (round % 2 == 1 && child.Next(n)) reported = n;
         usleep(useconds_t(delayUs(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status) << " in round " << round;
-        while (read(fds[0], &n, sizeof n) == sizeof n) reported = std::max(reported, n);
-        close(fds[0]);
+        reported = child.Kill(reported);
+        ASSERT_TRUE(child.killedBySignal()) << "child exited with " << child.exitCode() << " in round " << round;
         if (reported > before) ++roundsThatAdvanced;
 
         const int generation = GenerationOf(Slurp(file));

@@ -1,14 +1,13 @@
 #include "engine/files/FolderLock.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/Application.h"
+#include "tests/support/KilledChild.h"
 
 namespace {
 
@@ -43,29 +42,20 @@ TEST(FolderLockTest, OneHolderAtATimeAndTheLoserIsToldWho) {
 
 TEST(FolderLockTest, AKilledHolderLeavesTheFolderFree) {
     const std::string dir = Folder("lock-killed");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
+    testsupport::KilledChild holder([&](int reportFd) {
         FolderLock lock;
         std::string error;
-        char held = lock.Acquire(dir, error) ? 1 : 0;
-        if (write(fds[1], &held, 1) != 1) _exit(3);
-        for (;;) pause();
-    }
-    close(fds[1]);
-    char held = 0;
-    ASSERT_EQ(read(fds[0], &held, 1), 1);
-    close(fds[0]);
+        testsupport::Report(reportFd, lock.Acquire(dir, error) ? 1 : 0);
+        testsupport::WaitToBeKilled();
+    });
+    int held = 0;
+    ASSERT_TRUE(holder.Next(held));
     ASSERT_EQ(held, 1);
     FolderLock mine;
     std::string error;
     EXPECT_FALSE(mine.Acquire(dir, error));
-    EXPECT_NE(error.find("(" + std::to_string(pid) + ")"), std::string::npos) << error;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    EXPECT_NE(error.find("(" + std::to_string(holder.pid()) + ")"), std::string::npos) << error;
+    holder.Kill();
     EXPECT_TRUE(mine.Acquire(dir, error)) << error;
 }
 

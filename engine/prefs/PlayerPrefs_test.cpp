@@ -1,11 +1,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +22,7 @@
 
 #include "engine/Log.h"
 #include "tests/support/DiskBudgetVfs.h"
+#include "tests/support/KilledChild.h"
 
 namespace {
 
@@ -99,26 +98,15 @@ struct SaveTold {
 // Runs work in a forked child, waits until it reports done, then SIGKILLs it
 // so nothing after work (no Close, no destructors) reaches the file.
 void RunInChildThenKill(const std::function<void()>& work) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
+    testsupport::KilledChild child([&](int reportFd) {
         work();
-        char done = 1;
-        if (write(fds[1], &done, 1) != 1) _exit(3);
-        for (;;) pause();
-    }
-    close(fds[1]);
-    char done = 0;
-    ssize_t got = read(fds[0], &done, 1);
-    close(fds[0]);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_EQ(got, 1) << "child ended before finishing its work";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        testsupport::Report(reportFd, 1);
+    });
+    ASSERT_TRUE(child.started());
+    int done = 0;
+    ASSERT_TRUE(child.Next(done)) << "child ended before finishing its work";
+    child.Kill();
+    ASSERT_TRUE(child.killedBySignal());
 }
 
 class PlayerPrefsTest : public ::testing::Test {
@@ -586,7 +574,7 @@ std::string BulkFor(int frame, int i) {
         for (const std::string& k : keys) PlayerPrefs::SetInt(k, frame);
         for (int i = 0; i < kBulkKeys; ++i) PlayerPrefs::SetString("bulk" + std::to_string(i), BulkFor(frame, i));
         PlayerPrefs::CommitFrame();
-        if (write(reportFd, &frame, sizeof frame) != sizeof frame) _exit(3);
+        testsupport::Report(reportFd, frame);
     }
     _exit(4);
 }
@@ -600,28 +588,17 @@ TEST_F(PlayerPrefsTest, RandomKillsNeverLoseACommittedFrameOrTearOne) {
     int reported = 0;
     int roundsThatAdvanced = 0;
     for (int round = 0; round < kKills; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            PlayFramesUntilKilled(path_, fds[1]);
-        }
-        close(fds[1]);
+        testsupport::KilledChild child([&](int reportFd) { PlayFramesUntilKilled(path_, reportFd); });
+        ASSERT_TRUE(child.started());
         const int before = reported;
         int frame = 0;
         // Odd rounds let the child finish one frame first, so however slow the
         // machine, half the kills land among commits; even rounds may also hit
         // opening and recovery.
-        if (round % 2 == 1 && read(fds[0], &frame, sizeof frame) == sizeof frame) reported = frame;
+        if (round % 2 == 1 && child.Next(frame)) reported = frame;
         usleep(useconds_t(delayUs(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status) << " in round " << round;
-        while (read(fds[0], &frame, sizeof frame) == sizeof frame) reported = std::max(reported, frame);
-        close(fds[0]);
+        reported = child.Kill(reported);
+        ASSERT_TRUE(child.killedBySignal()) << "child exited with " << child.exitCode() << " in round " << round;
         if (reported > before) ++roundsThatAdvanced;
 
         {
