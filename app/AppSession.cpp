@@ -29,7 +29,22 @@ bool AppSession::Start(const Options& o) {
         std::fprintf(stderr, "morvelith: cannot create the data folder %s\n", engine::Application::persistentDataPath.c_str());
         return false;
     }
+    // A second game on the same folder would overwrite the first one's progress.
+    std::string error;
+    if (!folderLock_.Acquire(engine::Application::persistentDataPath, error)) {
+        std::fprintf(stderr, "morvelith: %s\n", error.c_str());
+        return false;
+    }
     engine::Log::SetFile(engine::Application::persistentDataPath + "/log.txt");
+    saveListener_ = engine::PlayerPrefs::AddSaveListener([this](bool saved, const std::string& reason) {
+        // Not only in the log: whoever runs the game has to know.
+        if (saved) {
+            std::fprintf(stderr, "morvelith: progress is saved again\n");
+            return;
+        }
+        saveFailed_ = true;
+        std::fprintf(stderr, "morvelith: progress could not be saved: %s\n", reason.c_str());
+    });
     engine::PlayerPrefs::Open(engine::Application::persistentDataPath + "/prefs.db");
 #ifdef MORVELITH_GENERATED_DIR
     engine::Resources::AddSearchRoot(MORVELITH_GENERATED_DIR);
@@ -54,7 +69,17 @@ void AppSession::Stop() {
     engine::Engine::Reset();
     engine::host::desktop::DesktopHost::Stop();
     engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::RemoveSaveListener(saveListener_);
+    saveListener_ = 0;
     engine::Log::SetFile("");
+    folderLock_.Release();
+}
+
+int AppSession::Finish(int rc) {
+    Stop();
+    if (!saveFailed_) return rc;
+    std::fprintf(stderr, "morvelith: some progress of this run could not be saved\n");
+    return rc ? rc : 1;
 }
 
 }  // namespace morvelith

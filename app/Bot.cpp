@@ -73,6 +73,8 @@ int RunBot(const Options& options) {
             rc = 1;
         }
         std::printf("bot: levels won %d, final score %d\n", bot.levelsWon(), score);
+        std::fflush(stdout);
+        rc = session.Finish(rc);
     }
     if (!scratch.empty()) {
         std::error_code ec;

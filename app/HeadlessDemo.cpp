@@ -79,7 +79,7 @@ int RunHeadless(const Options& options) {
     if (!session.Start(options)) return 1;
     if (!AppSession::LoadFirstScene(options.scene)) return 1;
     const float dt = 1.0f / 60.0f;
-    if (!RunTaps(options.taps, dt)) return 1;
+    if (!RunTaps(options.taps, dt)) return session.Finish(1);
     int frames = options.frames >= 0 ? options.frames
                  : options.seconds >= 0 ? int(std::ceil(options.seconds / dt - 1e-4))
                                         : 120;
@@ -101,7 +101,8 @@ int RunHeadless(const Options& options) {
         }
         if (rc) std::fprintf(stderr, "morvelith: the screenshot could not be written\n");
     }
-    return rc;
+    std::fflush(stdout);
+    return session.Finish(rc);
 }
 
 }  // namespace morvelith

@@ -11,24 +11,12 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
-struct ProcessResult {
-    int status = -1;
-    std::string out;
-};
-
-ProcessResult Exec(const std::string& args) {
-    ProcessResult r;
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + MORVELITH_APP + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    r.status = pclose(p);
-    return r;
-}
+using testsupport::ProcessResult;
+ProcessResult Exec(const std::string& args) { return testsupport::RunGame(args); }
 
 TEST(GameExecutable, HeadlessRunWritesTheScreenshotAndItsDataFolder) {
     namespace fs = std::filesystem;

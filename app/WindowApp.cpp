@@ -16,6 +16,7 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/input/Input.h"
 #include "engine/render/FrameRenderer.h"
+#include "game/frame/SaveFailureTips.h"
 
 namespace morvelith {
 
@@ -171,6 +172,9 @@ int RunWindow(const Options& options) {
         engine::AudioBackend::Install(nullptr);
         return 1;
     }
+    engine::GameObject* saveWatch = engine::GameObject::Create("SaveFailureTips");
+    saveWatch->AddComponent<SaveFailureTips>();
+    engine::DontDestroyOnLoad(saveWatch);
 
     int frames = 0;
     int rc = 0;
@@ -192,7 +196,7 @@ int RunWindow(const Options& options) {
         },
         window->RefreshRate());
     std::printf("game: %d frames, game time %.2f s\n", engine::Time::frameCount, double(engine::Time::time));
-    session->Stop();
+    rc = session->Finish(rc);
     engine::AudioBackend::Install(nullptr);
     return rc;
 }

@@ -1,5 +1,7 @@
 // Engine log: levels, stderr and a log file, a subscription point that
-// sees every line (from any thread) and a master switch.
+// sees every line (from any thread) and a master switch. The log file is
+// bounded: past its size limit it becomes "<path>.1" (replacing the older
+// copy) and a new one starts.
 #pragma once
 #include <functional>
 #include <string>
@@ -31,8 +33,11 @@ public:
     static bool IsEnabled();
     // Echo to stderr (on by default; tests may quiet it).
     static void SetEcho(bool echo);
-    // Opens (appending) the log file; empty path closes it.
-    static void SetFile(const std::string& path);
+    static constexpr long kDefaultMaxFileBytes = 1 << 20;
+    // Opens (appending) the log file; empty path closes it. A line that
+    // would take the file past `maxBytes` goes to a new file, the old one
+    // kept as "<path>.1".
+    static void SetFile(const std::string& path, long maxBytes = kDefaultMaxFileBytes);
 };
 
 // Current call stack as text, for exception lines.

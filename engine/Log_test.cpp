@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -67,6 +68,50 @@ TEST(LogTest, FileAndSwitch) {
     EXPECT_EQ(ss.str().find("silenced"), std::string::npos);
     EXPECT_NE(ss.str().find("[warning] back"), std::string::npos);
     EXPECT_EQ(calls, 1);
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(LogTest, FileIsRotatedAtItsLimitKeepingOneOlderCopy) {
+    namespace fs = std::filesystem;
+    const std::string dir = engine::Application::persistentDataPath + "/log-rotation";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = dir + "/log.txt";
+    // A file left over from earlier runs, already past the limit: the first
+    // line starts a new one.
+    std::ofstream(path, std::ios::binary) << std::string(5000, 'o') << "\n";
+
+    constexpr long kLimit = 1000;
+    Log::SetFile(path, kLimit);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i) {
+        lines.push_back("line " + std::to_string(i) + std::string(size_t(i % 40), '.'));
+        Log::Info(lines.back());
+    }
+    Log::SetFile("");
+
+    const std::string current = ReadText(path), older = ReadText(path + ".1");
+    EXPECT_LE(current.size(), size_t(kLimit));
+    EXPECT_LE(older.size(), size_t(kLimit));
+    EXPECT_GT(older.size(), size_t(kLimit) / 2) << "rotated long before the limit";
+    EXPECT_FALSE(fs::exists(path + ".2"));
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
+    EXPECT_EQ(files, 2u);
+    // The two files hold the newest lines, whole and in order.
+    std::string expected;
+    for (const std::string& l : lines) expected += l + "\n";
+    const std::string both = older + current;
+    ASSERT_GE(expected.size(), both.size());
+    EXPECT_EQ(expected.substr(expected.size() - both.size()), both);
+    EXPECT_EQ(both.substr(0, 5), "line ") << "a rotation split a line";
+    EXPECT_EQ(current.substr(0, 5), "line ") << "a rotation split a line";
 }
 
 }  // namespace

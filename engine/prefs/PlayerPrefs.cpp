@@ -21,6 +21,19 @@ using detail::PrefType;
 // without stalling a frame for long.
 constexpr int kBusyTimeoutMs = 100;
 
+// A nearly full disk must keep taking every frame that fits. SQLite's
+// defaults stop saving there for good: the write-ahead log grows to 4 MB
+// before it is folded into the file (checkpointed), and once it cannot grow
+// no commit gets as far as that checkpoint. So the log is checkpointed while
+// small (this many pages, 64 KB), after which the next commit reuses its
+// space from the start; it is cut back to the size limit after a rare big
+// frame; a commit that adds pages to the file is checkpointed at once, so the
+// file itself holds room for all its pages (a checkpoint needs that room, and
+// on a full disk it would not get it); and a commit that failed on a full
+// disk is retried once after a checkpoint.
+constexpr int kCheckpointPages = 16;
+constexpr int64_t kLogSizeLimit = 256 * 1024;
+
 // `value` has no declared type, so SQLite keeps each value's storage class
 // (INTEGER, REAL, TEXT) as bound.
 constexpr const char* kCreateTable =
@@ -34,9 +47,10 @@ struct Statements {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
+    sqlite3_stmt* pageCount = nullptr;
 
     void FinalizeAll() {
-        for (sqlite3_stmt** s : {&begin, &commit, &rollback, &upsert, &erase, &eraseAll}) {
+        for (sqlite3_stmt** s : {&begin, &commit, &rollback, &upsert, &erase, &eraseAll, &pageCount}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -48,7 +62,10 @@ struct Store {
     sqlite3* db = nullptr;
     Statements stmts;
     std::string path;
-    bool commitFailing = false;  // the current failure streak is already logged
+    int filePages = 0;  // pages the file had at its last complete checkpoint
+    bool saveFailing = false;  // the current failure streak is already logged and told
+    std::vector<std::pair<int, PlayerPrefs::SaveListener>> listeners;
+    int nextListenerId = 1;
 };
 
 Store& TheStore() {
@@ -124,7 +141,46 @@ void CloseFile(Store& s) {
     sqlite3_close_v2(s.db);
     s.db = nullptr;
     s.path.clear();
-    s.commitFailing = false;
+}
+
+// Tells the listeners when saving changes between working and failing.
+void SetSaveFailing(Store& s, bool failing, const std::string& reason) {
+    if (s.saveFailing == failing) return;
+    s.saveFailing = failing;
+    // A copy, so a listener may add or remove listeners.
+    std::vector<PlayerPrefs::SaveListener> listeners;
+    listeners.reserve(s.listeners.size());
+    for (auto& [id, l] : s.listeners) listeners.push_back(l);
+    for (auto& l : listeners) l(!failing, reason);
+}
+
+void RollBackIfOpen(Store& s) {
+    if (!sqlite3_get_autocommit(s.db)) Run(s.stmts.rollback);
+}
+
+// A full disk or a failed write: emptying the log into the file lets the
+// next commit reuse the log's space from its start instead of growing it.
+bool CheckpointMayHelp(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
+int PageCount(Store& s) {
+    int pages = -1;
+    if (sqlite3_step(s.stmts.pageCount) == SQLITE_ROW) pages = sqlite3_column_int(s.stmts.pageCount, 0);
+    sqlite3_reset(s.stmts.pageCount);
+    return pages;
+}
+
+// Folds the log into the file; true when all of it went in. Not an error
+// when it cannot (the log keeps the data): the next commit tries again.
+bool Checkpoint(Store& s) {
+    int logFrames = -1, done = -1;
+    if (sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done) != SQLITE_OK)
+        return false;
+    if (logFrames != done) return false;
+    s.filePages = PageCount(s);
+    return true;
 }
 
 int WriteChanges(Store& s) {
@@ -157,22 +213,35 @@ int WriteChanges(Store& s) {
 // nothing is marked committed, so the next call writes it all again.
 bool Commit(Store& s) {
     if (!s.db || !s.cache.HasChanges()) return true;
-    if (WriteChanges(s) != SQLITE_DONE) {
+    int rc = WriteChanges(s);
+    if (rc != SQLITE_DONE) {
         std::string message = sqlite3_errmsg(s.db);
-        if (!sqlite3_get_autocommit(s.db)) Run(s.stmts.rollback);
-        // Retried every frame: log once per failure streak, not 60 times a second.
-        if (!s.commitFailing) {
-            Log::Error(Concat("PlayerPrefs: cannot save to ", s.path, ": ", message,
-                              "; changes are kept in memory and retried"));
-            s.commitFailing = true;
+        RollBackIfOpen(s);
+        if (CheckpointMayHelp(rc)) {
+            Checkpoint(s);
+            rc = WriteChanges(s);
+            if (rc != SQLITE_DONE) {
+                message = sqlite3_errmsg(s.db);
+                RollBackIfOpen(s);
+            }
         }
-        return false;
-    }
-    if (s.commitFailing) {
-        Log::Info(Concat("PlayerPrefs: saving to ", s.path, " works again"));
-        s.commitFailing = false;
+        if (rc != SQLITE_DONE) {
+            // Retried every frame: log once per failure streak, not 60 times a second.
+            if (!s.saveFailing) {
+                std::string reason = Concat("PlayerPrefs: cannot save to ", s.path, ": ", message,
+                                            "; changes are kept in memory and retried");
+                Log::Error(reason);
+                SetSaveFailing(s, true, reason);
+            }
+            return false;
+        }
     }
     s.cache.MarkCommitted();
+    if (PageCount(s) > s.filePages) Checkpoint(s);
+    if (s.saveFailing) {
+        Log::Info(Concat("PlayerPrefs: saving to ", s.path, " works again"));
+        SetSaveFailing(s, false, "");
+    }
     return true;
 }
 
@@ -199,8 +268,11 @@ bool PlayerPrefs::Open(const std::string& path) {
         }
     }
     std::string check;
+    const std::string limits = Concat("PRAGMA journal_size_limit=", kLogSizeLimit,
+                                      "; PRAGMA wal_autocheckpoint=", kCheckpointPages);
     ok = ok && QueryText(db, "PRAGMA journal_mode=WAL", journal) &&
          sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_exec(db, limits.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
          sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
          QueryText(db, "PRAGMA quick_check", check);
     if (ok && check != "ok") {
@@ -214,14 +286,17 @@ bool PlayerPrefs::Open(const std::string& path) {
                  "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                  &st.upsert) &&
          Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.erase) &&
-         Prepare(db, "DELETE FROM prefs", &st.eraseAll) && ReadAll(db, rows);
+         Prepare(db, "DELETE FROM prefs", &st.eraseAll) && Prepare(db, "PRAGMA page_count", &st.pageCount) &&
+         ReadAll(db, rows);
 
     if (!ok) {
         if (message.empty()) message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        Log::Error(Concat("PlayerPrefs: cannot open ", path, ": ", message,
-                          "; preferences are kept in memory only"));
+        std::string reason = Concat("PlayerPrefs: cannot open ", path, ": ", message,
+                                    "; preferences are kept in memory only");
+        Log::Error(reason);
         st.FinalizeAll();
         sqlite3_close_v2(db);  // never touch the file further: it may hold the player's data
+        SetSaveFailing(s, true, reason);
         return false;
     }
     if (journal != "wal")
@@ -230,8 +305,10 @@ bool PlayerPrefs::Open(const std::string& path) {
     s.db = db;
     s.stmts = st;
     s.path = path;
-    s.commitFailing = false;
+    s.filePages = 0;
+    Checkpoint(s);  // a log left by a killed run goes into the file now
     for (auto& [key, entry] : rows) s.cache.Load(std::move(key), entry);
+    SetSaveFailing(s, false, "");
     return true;
 }
 
@@ -242,6 +319,7 @@ void PlayerPrefs::Close() {
         CloseFile(s);
     }
     s.cache.Reset();
+    s.saveFailing = false;
 }
 
 bool PlayerPrefs::IsOpen() { return TheStore().db != nullptr; }
@@ -281,5 +359,18 @@ void PlayerPrefs::DeleteAll() { TheStore().cache.DeleteAll(); }
 void PlayerPrefs::Save() { Commit(TheStore()); }
 
 void PlayerPrefs::CommitFrame() { Commit(TheStore()); }
+
+int PlayerPrefs::AddSaveListener(SaveListener listener) {
+    Store& s = TheStore();
+    int id = s.nextListenerId++;
+    s.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void PlayerPrefs::RemoveSaveListener(int id) {
+    std::erase_if(TheStore().listeners, [id](const auto& p) { return p.first == id; });
+}
+
+bool PlayerPrefs::IsSaveFailing() { return TheStore().saveFailing; }
 
 }  // namespace engine

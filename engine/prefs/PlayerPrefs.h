@@ -2,11 +2,15 @@
 // persistent data folder. Writes land in an in-memory cache at once and are
 // committed in one transaction at the end of each frame (CommitFrame) and on
 // Save/Close, with WAL journaling, so a killed process keeps every value of
-// the frames it finished. A store that cannot be opened logs an error and the
-// game runs on the cache alone (defaults for everything not yet written).
-// Main thread only.
+// the frames it finished. The write-ahead log is checkpointed while small, so
+// a nearly full disk still takes every commit that fits. A commit that fails
+// keeps its values in the cache and is retried every frame; save listeners
+// hear when saving stops and starts working again. A store that cannot be
+// opened logs an error, tells the listeners and the game runs on the cache
+// alone (defaults for everything not yet written). Main thread only.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -37,6 +41,17 @@ public:
     static void Save();
     // Called by the engine loop once at the end of every frame.
     static void CommitFrame();
+
+    // Told once when saving stops working (saved = false, with the reason:
+    // a commit failed or the file could not be opened) and once when a
+    // commit works again (saved = true), not at every retry. Runs inside the
+    // commit, at the end of a frame. Listeners stay across Open and Close.
+    using SaveListener = std::function<void(bool saved, const std::string& reason)>;
+    static int AddSaveListener(SaveListener listener);
+    static void RemoveSaveListener(int id);
+    // True from a failed commit or open until a commit works or the store is
+    // closed: changes are then in memory only.
+    static bool IsSaveFailing();
 };
 
 }  // namespace engine

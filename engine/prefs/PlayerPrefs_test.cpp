@@ -1,11 +1,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +21,8 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "tests/support/DiskBudgetVfs.h"
+#include "tests/support/KilledChild.h"
 
 namespace {
 
@@ -81,29 +81,32 @@ struct RawDb {
     }
 };
 
+// What the save listeners were told, in order.
+struct SaveTold {
+    struct Call {
+        bool saved;
+        std::string reason;
+    };
+    std::vector<Call> calls;
+    int id;
+    SaveTold()
+        : id(PlayerPrefs::AddSaveListener(
+              [this](bool saved, const std::string& reason) { calls.push_back({saved, reason}); })) {}
+    ~SaveTold() { PlayerPrefs::RemoveSaveListener(id); }
+};
+
 // Runs work in a forked child, waits until it reports done, then SIGKILLs it
 // so nothing after work (no Close, no destructors) reaches the file.
 void RunInChildThenKill(const std::function<void()>& work) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
+    testsupport::KilledChild child([&](int reportFd) {
         work();
-        char done = 1;
-        if (write(fds[1], &done, 1) != 1) _exit(3);
-        for (;;) pause();
-    }
-    close(fds[1]);
-    char done = 0;
-    ssize_t got = read(fds[0], &done, 1);
-    close(fds[0]);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_EQ(got, 1) << "child ended before finishing its work";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        testsupport::Report(reportFd, 1);
+    });
+    ASSERT_TRUE(child.started());
+    int done = 0;
+    ASSERT_TRUE(child.Next(done)) << "child ended before finishing its work";
+    child.Kill();
+    ASSERT_TRUE(child.killedBySignal());
 }
 
 class PlayerPrefsTest : public ::testing::Test {
@@ -361,12 +364,17 @@ TEST_F(PlayerPrefsTest, UnopenableStoreLogsAnErrorAndRunsInMemory) {
         std::string before = fs::is_regular_file(path) ? ReadFile(path) : "";
 
         LogCapture log;
+        SaveTold told;
         EXPECT_FALSE(PlayerPrefs::Open(path));
         EXPECT_FALSE(PlayerPrefs::IsOpen());
         std::vector<std::string> errors = log.Errors();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.sqliteMessage), std::string::npos) << errors[0];
+        EXPECT_TRUE(PlayerPrefs::IsSaveFailing());
+        ASSERT_EQ(told.calls.size(), 1u);
+        EXPECT_FALSE(told.calls[0].saved);
+        EXPECT_EQ(told.calls[0].reason, errors[0]);
 
         EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), -1);
         EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
@@ -378,6 +386,8 @@ TEST_F(PlayerPrefsTest, UnopenableStoreLogsAnErrorAndRunsInMemory) {
         EXPECT_EQ(PlayerPrefs::GetString("name"), "玩家");
         PlayerPrefs::Close();
         EXPECT_EQ(log.Errors().size(), 1u) << "memory-only commits are silent";
+        EXPECT_EQ(told.calls.size(), 1u);
+        EXPECT_FALSE(PlayerPrefs::IsSaveFailing());
         if (!before.empty()) {
             EXPECT_EQ(ReadFile(path), before) << "the unusable file was modified";
         }
@@ -393,6 +403,7 @@ TEST_F(PlayerPrefsTest, FailedCommitIsLoggedOnceKeptAndRetried) {
     RawDb other(path_);
     ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));  // holds the write lock
     LogCapture log;
+    SaveTold told;
     PlayerPrefs::SetInt("a", 2);
     PlayerPrefs::SetString("b", "x");
     PlayerPrefs::DeleteAll();
@@ -404,11 +415,18 @@ TEST_F(PlayerPrefsTest, FailedCommitIsLoggedOnceKeptAndRetried) {
     EXPECT_NE(errors[0].find("database is locked"), std::string::npos) << errors[0];
     EXPECT_EQ(PlayerPrefs::GetString("b"), "y");
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(PlayerPrefs::IsSaveFailing());
+    ASSERT_EQ(told.calls.size(), 1u);
+    EXPECT_FALSE(told.calls[0].saved);
+    EXPECT_EQ(told.calls[0].reason, errors[0]);
     ASSERT_TRUE(other.Exec("ROLLBACK"));
     EXPECT_EQ(other.Text("SELECT count(*) FROM prefs WHERE key = 'a'"), "1");
 
     PlayerPrefs::CommitFrame();
     EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_FALSE(PlayerPrefs::IsSaveFailing());
+    ASSERT_EQ(told.calls.size(), 2u);
+    EXPECT_TRUE(told.calls[1].saved);
     EXPECT_EQ(other.Text("SELECT count(*) FROM prefs WHERE key = 'a'"), "0") << "the wipe was not retried";
     EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'b'"), "y");
     Reopen();
@@ -423,6 +441,112 @@ TEST_F(PlayerPrefsTest, FailedCommitIsLoggedOnceKeptAndRetried) {
     ASSERT_EQ(closing.Errors().size(), 2u);
     EXPECT_NE(closing.Errors()[1].find("unsaved changes"), std::string::npos) << closing.Errors()[1];
     ASSERT_TRUE(other.Exec("ROLLBACK"));
+}
+
+// A frame as the game writes them, large enough to take a few pages of the
+// log (a long value spills into overflow pages).
+void WriteFrame(int frame) {
+    PlayerPrefs::SetInt("level", frame);
+    PlayerPrefs::SetString("run", std::string(3000, char('a' + frame % 26)));
+    PlayerPrefs::CommitFrame();
+}
+
+// A disk of limited room under the store; the store is closed before the
+// disk goes, whatever the test did.
+struct LimitedDisk : testsupport::DiskBudgetVfs {
+    using DiskBudgetVfs::DiskBudgetVfs;
+    ~LimitedDisk() { PlayerPrefs::Close(); }
+};
+
+TEST_F(PlayerPrefsTest, NearlyFullDiskTakesEveryFrameAndTheLogStaysSmall) {
+    // Room for the store and a small log; SQLite's own default lets the
+    // log grow to 4 MB and stops saving for good once it cannot.
+    LimitedDisk disk(160 * 1024);
+    SaveTold told;
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    uintmax_t largestLog = 0;
+    constexpr int kFrames = 1000;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        WriteFrame(frame);
+        ASSERT_FALSE(PlayerPrefs::IsSaveFailing()) << "frame " << frame;
+        std::error_code ec;
+        largestLog = std::max(largestLog, fs::file_size(path_ + "-wal", ec));
+    }
+    EXPECT_TRUE(told.calls.empty());
+    EXPECT_LE(largestLog, 128u * 1024) << "the log grew to " << largestLog << " bytes";
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), kFrames);
+}
+
+TEST_F(PlayerPrefsTest, LogThatCannotGrowIsEmptiedAndReused) {
+    LimitedDisk disk(64 << 20);
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    for (int frame = 0; frame <= 5; ++frame) WriteFrame(frame);
+
+    // The disk fills up while the log is far from its checkpoint size. The
+    // checkpoint that empties it needs room in the file for every page the
+    // log holds: the file must have taken its new pages already.
+    disk.SetFree(0);
+    SaveTold told;
+    for (int frame = 6; frame <= 100; ++frame) {
+        WriteFrame(frame);
+        ASSERT_FALSE(PlayerPrefs::IsSaveFailing()) << "frame " << frame;
+    }
+    EXPECT_GT(disk.refusedWrites(), 0) << "the disk never got full";
+    EXPECT_TRUE(told.calls.empty());
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 100);
+}
+
+TEST_F(PlayerPrefsTest, FullDiskKeepsPendingValuesUntilThereIsRoomAndSaysSoOncePerStreak) {
+    LimitedDisk disk(64 << 20);
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetInt("level", 1);
+    PlayerPrefs::CommitFrame();
+
+    disk.SetFree(0);
+    LogCapture log;
+    SaveTold told;
+    const std::string big(200 * 1024, 'b');  // needs new pages whatever the log holds
+    PlayerPrefs::SetInt("level", 2);
+    PlayerPrefs::SetString("big", big);
+    for (int frame = 0; frame < 4; ++frame) {
+        PlayerPrefs::SetInt("coins", frame);
+        PlayerPrefs::CommitFrame();
+    }
+    EXPECT_TRUE(PlayerPrefs::IsSaveFailing());
+    ASSERT_EQ(told.calls.size(), 1u);
+    EXPECT_FALSE(told.calls[0].saved);
+    EXPECT_NE(told.calls[0].reason.find(path_), std::string::npos) << told.calls[0].reason;
+    EXPECT_NE(told.calls[0].reason.find("full"), std::string::npos) << told.calls[0].reason;
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(PlayerPrefs::GetString("big"), big) << "pending values stay readable";
+    {
+        RawDb raw(path_);
+        EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'level'"), "1");
+    }
+
+    disk.SetFree(64 << 20);
+    PlayerPrefs::CommitFrame();
+    EXPECT_FALSE(PlayerPrefs::IsSaveFailing());
+    ASSERT_EQ(told.calls.size(), 2u);
+    EXPECT_TRUE(told.calls[1].saved);
+
+    // A second streak is told again. The log kept its room from the last
+    // big frame, so it takes a larger one to fail.
+    disk.SetFree(0);
+    const std::string bigger(400 * 1024, 'c');
+    PlayerPrefs::SetString("big", bigger);
+    PlayerPrefs::CommitFrame();
+    PlayerPrefs::CommitFrame();
+    ASSERT_EQ(told.calls.size(), 3u);
+    EXPECT_FALSE(told.calls[2].saved);
+    disk.SetFree(64 << 20);
+    Reopen();  // Close commits what is pending
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("big"), bigger);
 }
 
 // The child plays frames as fast as it can: every frame rewrites the same
@@ -450,7 +574,7 @@ std::string BulkFor(int frame, int i) {
         for (const std::string& k : keys) PlayerPrefs::SetInt(k, frame);
         for (int i = 0; i < kBulkKeys; ++i) PlayerPrefs::SetString("bulk" + std::to_string(i), BulkFor(frame, i));
         PlayerPrefs::CommitFrame();
-        if (write(reportFd, &frame, sizeof frame) != sizeof frame) _exit(3);
+        testsupport::Report(reportFd, frame);
     }
     _exit(4);
 }
@@ -464,28 +588,17 @@ TEST_F(PlayerPrefsTest, RandomKillsNeverLoseACommittedFrameOrTearOne) {
     int reported = 0;
     int roundsThatAdvanced = 0;
     for (int round = 0; round < kKills; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            PlayFramesUntilKilled(path_, fds[1]);
-        }
-        close(fds[1]);
+        testsupport::KilledChild child([&](int reportFd) { PlayFramesUntilKilled(path_, reportFd); });
+        ASSERT_TRUE(child.started());
         const int before = reported;
         int frame = 0;
         // Odd rounds let the child finish one frame first, so however slow the
         // machine, half the kills land among commits; even rounds may also hit
         // opening and recovery.
-        if (round % 2 == 1 && read(fds[0], &frame, sizeof frame) == sizeof frame) reported = frame;
+        if (round % 2 == 1 && child.Next(frame)) reported = frame;
         usleep(useconds_t(delayUs(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status) << " in round " << round;
-        while (read(fds[0], &frame, sizeof frame) == sizeof frame) reported = std::max(reported, frame);
-        close(fds[0]);
+        reported = child.Kill(reported);
+        ASSERT_TRUE(child.killedBySignal()) << "child exited with " << child.exitCode() << " in round " << round;
         if (reported > before) ++roundsThatAdvanced;
 
         {

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "engine/files/Files.h"
 
 namespace {
 
@@ -70,18 +68,91 @@ int GameData::getRewardScore(int remain) { return remain < 10 ? 2000 - 20 * rema
 
 std::string GameData::RecordsPath() { return engine::Application::persistentDataPath + "/RecordsData.json"; }
 
+namespace {
+
+// The file at this path could not be read and could not be set aside: it
+// is not replaced, so the runs it may hold are not overwritten.
+std::string& Unreplaceable() {
+    static std::string path;
+    return path;
+}
+
+// True when every run the file holds was taken as it is written; `problem`
+// says what is wrong otherwise (the readable runs are still in `out`).
+bool ReadRuns(const std::string& text, const std::string& path, RecordsData& out, std::string& problem) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        problem = engine::Concat("not JSON: ", e.what());
+        return false;
+    }
+    if (!engine::json::FromJson(j, out, path)) {
+        problem = engine::Concat("expected an object, got ", j.type_name());
+        return false;
+    }
+    // The mapping skips what has the wrong type (logging the field); a run
+    // it skipped or a value it could not take would be lost at the next save.
+    const auto list = j.find("_list");
+    if (list == j.end() || list->is_null()) return true;
+    if (!list->is_array()) {
+        problem = engine::Concat("\"_list\" is ", list->type_name(), ", not an array");
+        return false;
+    }
+    if (list->size() != out.list.size()) {
+        problem = engine::Concat(list->size() - out.list.size(), " of ", list->size(), " runs are not objects");
+        return false;
+    }
+    for (size_t i = 0; i < out.list.size(); ++i) {
+        const RecordData& r = out.list[i];
+        for (auto [key, value] : {std::pair<const char*, int>{"level", r.level}, {"score", r.score}, {"rank", r.rank}}) {
+            const auto m = (*list)[i].find(key);
+            if (m != (*list)[i].end() && !m->is_null() && !(*m == value)) {
+                problem = engine::Concat("run ", i, ": \"", key, "\" cannot be read (", m->dump(), ")");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 RecordsData GameData::ReadRecords() {
     const std::string path = RecordsPath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        WriteRecords(nullptr);
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
     RecordsData data;
-    if (!engine::json::Parse(text.str(), data, path)) return {};
+    std::string problem;
+    switch (engine::Files::ReadAll(path, text)) {
+        case engine::FileRead::Missing:
+            Unreplaceable().clear();
+            WriteRecords(nullptr);
+            return {};
+        case engine::FileRead::Ok:
+            if (ReadRuns(text, path, data, problem)) {
+                if (Unreplaceable() == path) Unreplaceable().clear();
+                return data;
+            }
+            break;
+        case engine::FileRead::Failed:
+            problem = "the file cannot be read";
+            break;
+    }
+    // Never let the next save overwrite runs that are only unreadable to
+    // this build: the file is kept aside, byte for byte, before anything
+    // is written.
+    const std::string aside = engine::Files::SetAside(path);
+    if (aside.empty()) {
+        engine::Log::Error(engine::Concat(path, ": ", problem, "; it cannot be set aside, so it is not replaced"));
+        Unreplaceable() = path;
+        return data;
+    }
+    engine::Log::Error(engine::Concat(path, ": ", problem, "; kept as ", aside, ", ",
+                                      data.list.empty() ? std::string("the saved runs start empty")
+                                                        : engine::Concat("the ", data.list.size(),
+                                                                         " runs that could be read are kept")));
+    if (Unreplaceable() == path) Unreplaceable().clear();
+    WriteRecords(&data);
     return data;
 }
 
@@ -93,16 +164,9 @@ void GameData::WriteRecords(const RecordsData* dt) {
         return;
     }
     const std::string path = RecordsPath();
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << engine::json::ToJson(data).dump(2);
-        if (!out) {
-            engine::Log::Error(engine::Concat("cannot write ", tmp));
-            return;
-        }
+    if (Unreplaceable() == path) {
+        engine::Log::Error(engine::Concat("the saved runs are not written: ", path, " is unreadable and still in place"));
+        return;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) engine::Log::Error(engine::Concat("cannot replace ", path, ": ", ec.message()));
+    engine::Files::WriteAtomic(path, engine::json::ToJson(data).dump(2));  // logs a failure with the path
 }

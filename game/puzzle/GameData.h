@@ -30,9 +30,12 @@ public:
 
     // Path of the saved-runs file in the persistent data folder.
     static std::string RecordsPath();
-    // A missing file is created empty; an unreadable one reads as empty.
+    // A missing file is created empty. A file that cannot be read whole
+    // (not JSON, the wrong shape, a read error) is first set aside as
+    // "RecordsData.json.bad" (".bad.1", ... when that exists), then the list
+    // holds the runs that could be read, often none.
     static RecordsData ReadRecords();
-    // Null means an empty list. Written to a temporary file and renamed, so
-    // a crash never leaves half a file.
+    // Null means an empty list. Replaced whole (Files::WriteAtomic), so a
+    // crash never leaves half a file.
     static void WriteRecords(const RecordsData* dt);
 };

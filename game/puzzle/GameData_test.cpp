@@ -74,6 +74,12 @@ protected:
         EngineTest::SetUp();
         std::filesystem::remove(GameData::RecordsPath());
     }
+    static std::string ReadBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
     static std::string FileText() {
         std::ifstream in(GameData::RecordsPath());
         std::stringstream s;
@@ -86,6 +92,7 @@ TEST_F(GameDataRecordsTest, MissingFileIsCreatedEmptyOnFirstRead) {
     RecordsData read = GameData::ReadRecords();
     EXPECT_TRUE(read.list.empty());
     ASSERT_TRUE(std::filesystem::exists(GameData::RecordsPath()));
+    EXPECT_FALSE(std::filesystem::exists(GameData::RecordsPath() + ".bad")) << "a missing file is not damage";
     auto j = nlohmann::json::parse(FileText());
     EXPECT_EQ(j, nlohmann::json::parse(R"({"_list": []})"));
 }
@@ -108,7 +115,65 @@ TEST_F(GameDataRecordsTest, RunsRoundTripInOrderAndForeignKeysAreIgnored) {
     EXPECT_EQ(read.list[0], (RecordData{9, 90, 1}));
 }
 
-TEST_F(GameDataRecordsTest, MalformedFileReadsAsEmpty) {
-    std::ofstream(GameData::RecordsPath()) << "{ not json";
+TEST_F(GameDataRecordsTest, UnreadableFileIsSetAsideWholeBeforeAnythingIsWritten) {
+    const std::string path = GameData::RecordsPath();
+    const std::vector<RecordData> none;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<RecordData> kept;  // the runs that could still be read
+    } cases[] = {
+        {"not JSON", "{ \"_list\": [ {\"level\": 3, \"score\"", none},
+        {"empty file", "", none},
+        {"binary", std::string("\x00\xff\xfe{\n", 5), none},
+        {"an array, not an object", R"([{"level": 1, "score": 10, "rank": 1}])", none},
+        {"_list of the wrong type", R"({"_list": {"level": 1}})", none},
+        {"one run not an object", R"({"_list": [{"level": 4, "score": 40, "rank": 1}, 7]})", {{4, 40, 1}}},
+        {"a score that is text", R"({"_list": [{"level": 4, "score": "40", "rank": 1}]})", {{4, 0, 1}}},
+        {"a level beyond int", R"({"_list": [{"level": 99999999999, "score": 40, "rank": 1}]})", {{0, 40, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* stale : {"", ".bad", ".bad.1"}) std::filesystem::remove(path + stale);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const int setAsideBefore = CountLogged("; kept as " + path + ".bad,");
+
+        EXPECT_EQ(GameData::ReadRecords().list, c.kept);
+        EXPECT_EQ(ReadBytes(path + ".bad"), c.bytes) << "the copy aside is not the file";
+        EXPECT_EQ(CountLogged("; kept as " + path + ".bad,"), setAsideBefore + 1);
+        // The file is usable again and saving works.
+        EXPECT_EQ(GameData::ReadRecords().list, c.kept);
+        RecordsData more;
+        more.list = c.kept;
+        more.Add({9, 900, 0});
+        GameData::WriteRecords(&more);
+        EXPECT_EQ(GameData::ReadRecords().list, more.list);
+        EXPECT_FALSE(std::filesystem::exists(path + ".bad.1"));
+        EXPECT_EQ(ReadBytes(path + ".bad"), c.bytes);
+    }
+}
+
+TEST_F(GameDataRecordsTest, EachCorruptionKeepsItsOwnCopy) {
+    const std::string path = GameData::RecordsPath();
+    for (const char* stale : {".bad", ".bad.1", ".bad.2"}) std::filesystem::remove(path + stale);
+    RecordsData runs;
+    runs.Add({5, 500, 0});
+    GameData::WriteRecords(&runs);
+    std::ofstream(path, std::ios::binary) << "first damage";
     EXPECT_TRUE(GameData::ReadRecords().list.empty());
+    GameData::WriteRecords(&runs);
+    std::ofstream(path, std::ios::binary) << "second damage";
+    EXPECT_TRUE(GameData::ReadRecords().list.empty());
+    EXPECT_EQ(ReadBytes(path + ".bad"), "first damage");
+    EXPECT_EQ(ReadBytes(path + ".bad.1"), "second damage");
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad.2"));
+
+    // A folder in the file's place cannot be read either; it is moved aside too.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    std::ofstream(path + "/inside") << "x";
+    EXPECT_TRUE(GameData::ReadRecords().list.empty());
+    EXPECT_EQ(ReadBytes(path + ".bad.2/inside"), "x");
+    GameData::WriteRecords(&runs);
+    EXPECT_EQ(GameData::ReadRecords().list, runs.list);
 }

@@ -6,13 +6,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/files/Files.h"
 #include "engine/host/HostJournal.h"
 #include "engine/host/HostRegistry.h"
 #include "engine/host/SystemInfo.h"
@@ -39,33 +37,9 @@ State& S() {
     return *s;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return bool(in) || in.eof();
-}
-
-// Write then rename, so a killed first start never leaves half a profile.
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    return !ec;
-}
-
 bool LoadProfile(const std::string& path, DeviceProfile& out) {
     std::string text;
-    if (!ReadFile(path, text)) {
+    if (Files::ReadAll(path, text) != FileRead::Ok) {
         Log::Error("Device profile cannot be read: " + path);
         return false;
     }
@@ -78,8 +52,7 @@ bool LoadProfile(const std::string& path, DeviceProfile& out) {
 // The install's own device: read it, or create it once.
 std::string UseDefaultProfile(DeviceProfile& out) {
     std::string path = Application::persistentDataPath + "/" + DesktopHost::kDefaultProfileFile;
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
+    if (Files::Exists(path)) {
         if (LoadProfile(path, out)) return path;
         // Keep the broken file for inspection; identifiers of this run are
         // new and not saved.
@@ -89,7 +62,8 @@ std::string UseDefaultProfile(DeviceProfile& out) {
     }
     out = DeviceProfile::Generated();
     std::string text = engine::json::ToJson(out).dump(2) + "\n";
-    if (!WriteFileAtomically(path, text)) {
+    // Replaced whole, so a killed first start never leaves half a profile.
+    if (!Files::WriteAtomic(path, text)) {
         Log::Error("Device profile cannot be written: " + path);
         return "";
     }

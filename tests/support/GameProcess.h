@@ -1,0 +1,26 @@
+// The game executable run as a player or a script would run it: with the
+// dummy video and audio drivers, stdout and stderr together.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace testsupport {
+
+struct ProcessResult {
+    int status = -1;  // as waitpid gives it
+    std::string out;
+};
+
+inline ProcessResult RunGame(const std::string& args) {
+    ProcessResult r;
+    const std::string cmd =
+        std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + MORVELITH_APP + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    r.status = pclose(p);
+    return r;
+}
+
+}  // namespace testsupport
