@@ -1,7 +1,6 @@
 #include "engine/lua/LuaSandbox.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>

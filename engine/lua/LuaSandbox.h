@@ -2,7 +2,8 @@
 // downloaded configuration) in a fresh Lua 5.4 state per call, so nothing
 // survives a call and nothing a chunk does reaches the machine:
 // - only the safe base functions (no load, loadfile, dofile, require,
-//   collectgarbage, print, warn), string without dump, math and table;
+//   collectgarbage, print, warn, xpcall; no __gc finalizers, which Lua runs
+//   with hooks off), string without dump, math and table;
 // - text chunks only (a binary chunk is refused);
 // - an instruction budget, a memory budget over everything the state
 //   allocates, and a wall-clock backstop for steps that are each costly
