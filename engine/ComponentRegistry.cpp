@@ -41,6 +41,15 @@ void BuildContext::Warn(const std::string& field, const std::string& message) co
     Log::Warning(resource + ": " + node + "." + field + ": " + message);
 }
 
+const std::string& BuildContext::Where() {
+    if (where_.empty() || whereResource_ != resource || whereNode_ != node) {
+        whereResource_ = resource;
+        whereNode_ = node;
+        where_ = resource + ": " + node;
+    }
+    return where_;
+}
+
 void detail::FieldIO<TemplatePtr>::Read(TemplatePtr& field, const nlohmann::json& j, BuildContext& ctx,
                                         const std::string& name) {
     if (j.is_null()) return;

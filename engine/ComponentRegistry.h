@@ -5,10 +5,13 @@
 //   ENGINE_REGISTER_COMPONENT_AS("vesk.LocalizedText", vesk::LocalizedText, key)
 //   ENGINE_REGISTER_COMPONENT_DERIVED(SettingWindow, UIWindowBase, closeButton)
 //
-// Field types: anything nlohmann/json converts (numbers, strings, engine
-// vectors and colours, vectors and maps of them), Ref<T> and
-// std::vector<Ref<T>> (paths of nodes in the same template; T a component,
-// Transform or GameObject), and TemplatePtr (a template resource path).
+// Field types: anything the record mapping of engine/json reads, by its
+// rules (numbers, strings, enums, engine vectors and colours, records,
+// vectors and maps of them: a value of the wrong type is logged with the
+// resource, node and field and leaves the field as it was; null leaves it
+// too), Ref<T> and std::vector<Ref<T>> (paths of nodes in the same
+// template; T a component, Transform or GameObject), and TemplatePtr (a
+// template resource path).
 #pragma once
 #include <functional>
 #include <memory>
@@ -23,6 +26,7 @@
 #include "engine/MathJson.h"
 #include "engine/Ref.h"
 #include "engine/detail/ForEach.h"
+#include "engine/json/JsonMapping.h"
 
 namespace engine {
 
@@ -41,12 +45,16 @@ public:
     void RunDeferred();
     // Logs a data problem with the resource, node and field it concerns.
     void Warn(const std::string& field, const std::string& message) const;
+    // "Prefabs/Cat: Cat (Image)": what Warn puts before the field, the root
+    // of the paths the JSON mapping logs. Valid until resource or node change.
+    const std::string& Where();
 
     std::string resource;  // "Prefabs/Cat"
     std::string node;      // node path and component type being read
 
 private:
     std::vector<std::function<void()>> deferred_;
+    std::string whereResource_, whereNode_, where_;
 };
 
 namespace detail {
@@ -65,12 +73,10 @@ T* PickFrom(GameObject* go) {
 template <class T>
 struct FieldIO {
     static void Read(T& field, const nlohmann::json& j, BuildContext& ctx, const std::string& name) {
-        try {
-            T value = j.template get<T>();
-            field = std::move(value);
-        } catch (const std::exception& e) {
-            ctx.Warn(name, e.what());
-        }
+        if (j.is_null() && !json::detail::OptionalTraits<T>::value) return;
+        json::JsonReader reader(ctx.Where());
+        auto scope = reader.Member(name);
+        json::Read(j, field, reader);
     }
 };
 

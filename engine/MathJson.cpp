@@ -3,9 +3,34 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "engine/json/JsonMapping.h"
+
 namespace engine {
 
 namespace {
+
+template <std::size_t N>
+bool ReadComponents(const nlohmann::json& j, float (&out)[N], const char* const (&keys)[N], json::JsonReader& reader) {
+    bool ok = true;
+    if (j.is_array()) {
+        if (j.size() > N) return reader.Problem(Concat("expected at most ", N, " numbers, got ", j.size()));
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            auto scope = reader.Index(i);
+            ok = json::Read(j[i], out[i], reader) && ok;
+        }
+        return ok;
+    }
+    if (j.is_object()) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (auto it = j.find(keys[i]); it != j.end()) {
+                auto scope = reader.Member(keys[i]);
+                ok = json::Read(*it, out[i], reader) && ok;
+            }
+        return ok;
+    }
+    return reader.WrongType("array or object", j);
+}
+
 float Component(const nlohmann::json& j, size_t i, const char* key, float fallback) {
     if (j.is_array()) return i < j.size() ? j.at(i).get<float>() : fallback;
     if (j.is_object()) return j.contains(key) ? j.at(key).get<float>() : fallback;
@@ -27,6 +52,35 @@ void from_json(const nlohmann::json& j, Color& c) {
         return;
     }
     c = {Component(j, 0, "r", 1), Component(j, 1, "g", 1), Component(j, 2, "b", 1), Component(j, 3, "a", 1)};
+}
+
+bool ReadJson(const nlohmann::json& j, Vector2& v, json::JsonReader& reader) {
+    static const char* const keys[] = {"x", "y"};
+    float c[2] = {0, 0};
+    if (!ReadComponents(j, c, keys, reader)) return false;
+    v = {c[0], c[1]};
+    return true;
+}
+
+bool ReadJson(const nlohmann::json& j, Vector3& v, json::JsonReader& reader) {
+    static const char* const keys[] = {"x", "y", "z"};
+    float c[3] = {0, 0, 0};
+    if (!ReadComponents(j, c, keys, reader)) return false;
+    v = {c[0], c[1], c[2]};
+    return true;
+}
+
+bool ReadJson(const nlohmann::json& j, Color& out, json::JsonReader& reader) {
+    if (j.is_string()) {
+        if (!ParseHtmlColor(j.get_ref<const std::string&>(), out))
+            return reader.Problem(Concat("malformed colour \"", j.get_ref<const std::string&>(), "\""));
+        return true;
+    }
+    static const char* const keys[] = {"r", "g", "b", "a"};
+    float c[4] = {1, 1, 1, 1};
+    if (!ReadComponents(j, c, keys, reader)) return false;
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
 }
 
 bool ParseHtmlColor(const std::string& text, Color& out) {

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/detail/World.h"
+#include "engine/json/JsonMapping.h"
 
 namespace engine {
 
@@ -35,17 +36,15 @@ public:
     }
 };
 
+// Node values follow the same rules as component fields and records: a
+// value of the wrong type is logged and leaves the default.
 template <class T>
 bool ReadValue(const nlohmann::json& node, const char* key, T& out, BuildContext& ctx) {
     auto it = node.find(key);
-    if (it == node.end()) return false;
-    try {
-        out = it->template get<T>();
-        return true;
-    } catch (const std::exception& e) {
-        ctx.Warn(key, e.what());
-        return false;
-    }
+    if (it == node.end() || it->is_null()) return false;
+    json::JsonReader reader(ctx.Where());
+    auto scope = reader.Member(key);
+    return json::Read(*it, out, reader);
 }
 
 void ApplyRect(const nlohmann::json& node, Transform* t, BuildContext& ctx) {
@@ -57,18 +56,13 @@ void ApplyRect(const nlohmann::json& node, Transform* t, BuildContext& ctx) {
     ReadValue(node, "anchorMax", t->anchorMax, ctx);
     ReadValue(node, "pivot", t->pivot, ctx);
     ReadValue(node, "z", t->localZ, ctx);
-    if (auto it = node.find("scale"); it != node.end()) {
-        if (it->is_number()) {
-            float s = it->get<float>();
-            t->localScale = {s, s, 1};
-        } else {
-            Vector3 s{1, 1, 1};
-            try {
-                s = it->get<Vector3>();
-                if (it->is_array() && it->size() == 2) s.z = 1;
-            } catch (const std::exception& e) {
-                ctx.Warn("scale", e.what());
-            }
+    if (auto it = node.find("scale"); it != node.end() && it->is_number()) {
+        float s = 1;
+        if (ReadValue(node, "scale", s, ctx)) t->localScale = {s, s, 1};
+    } else {
+        Vector3 s{1, 1, 1};
+        if (ReadValue(node, "scale", s, ctx)) {
+            if (it->is_array() && it->size() == 2) s.z = 1;
             t->localScale = s;
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/TextAnchor.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -30,6 +31,17 @@ struct TplPanel : Component {
     void Awake() override { seenInAwake = label ? label->text : "<null>"; }
 };
 
+struct TplTyped : Component {
+    int count = 7;
+    float speed = 1.5f;
+    bool on = true;
+    int64_t big = 1;
+    Color tint = Color::white();
+    Vector2 offset{1, 2};
+    ui::TextAnchor anchor = ui::TextAnchor::MiddleCenter;
+    std::vector<int> steps{1};
+};
+
 struct TplBase : Component {
     int baseValue = 0;
 };
@@ -39,6 +51,7 @@ struct TplDerived : TplBase {
 
 ENGINE_REGISTER_COMPONENT(TplLabel, text, size, color);
 ENGINE_REGISTER_COMPONENT(TplPanel, label, button, self, labels, rowTemplate, speed);
+ENGINE_REGISTER_COMPONENT(TplTyped, count, speed, on, big, tint, offset, anchor, steps);
 ENGINE_REGISTER_COMPONENT(TplBase, baseValue);
 ENGINE_REGISTER_COMPONENT_DERIVED(TplDerived, TplBase, ownValue);
 
@@ -110,6 +123,58 @@ TEST_F(TemplateTest, DataErrorsAreLoggedWithPlaceAndDefaultsKept) {
     WriteResource("TestPrefabs/Broken.prefab", "{ not json");
     EXPECT_EQ(Resources::LoadTemplate("TestPrefabs/Broken"), nullptr);
     EXPECT_TRUE(Logged("is not a JSON object"));
+}
+
+// Fields and node values are read by the record rules: nothing is converted
+// behind the designer's back, every wrong value is logged where it sits and
+// the field keeps its default.
+TEST_F(TemplateTest, WrongValueTypesAreLoggedAndNeverConverted) {
+    WriteResource("TestPrefabs/Typed.prefab", R"({
+      "name": "Typed", "active": 1, "pos": ["left", 0], "scale": "big", "rotation": true,
+      "components": [{"type": "TplTyped", "count": 3.7, "speed": true, "on": "yes", "big": 1e30,
+                      "tint": "#12345", "offset": [1, 2, 3], "anchor": "Centre", "steps": [1, 2.5, 3]}]})");
+    GameObject* go = Instantiate(Resources::LoadTemplate("TestPrefabs/Typed"));
+    ASSERT_TRUE(go);
+    const char* expected[] = {
+        "TestPrefabs/Typed: Typed.active: expected boolean, got number",
+        "TestPrefabs/Typed: Typed.pos[0]: expected number, got string",
+        "TestPrefabs/Typed: Typed.scale: expected array or object, got string",
+        "TestPrefabs/Typed: Typed.rotation: expected number, got boolean",
+        "TestPrefabs/Typed: Typed (TplTyped).count: expected integer, got 3.7",
+        "TestPrefabs/Typed: Typed (TplTyped).speed: expected number, got boolean",
+        "TestPrefabs/Typed: Typed (TplTyped).on: expected boolean, got string",
+        "TestPrefabs/Typed: Typed (TplTyped).big: expected integer from",
+        "TestPrefabs/Typed: Typed (TplTyped).tint: malformed colour \"#12345\"",
+        "TestPrefabs/Typed: Typed (TplTyped).offset: expected at most 2 numbers, got 3",
+        "TestPrefabs/Typed: Typed (TplTyped).anchor: unknown TextAnchor \"Centre\"",
+        "TestPrefabs/Typed: Typed (TplTyped).steps[1]: expected integer, got 2.5",
+    };
+    for (const char* line : expected) EXPECT_EQ(CountLogged(line), 1) << line;
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_EQ(go->transform()->anchoredPosition, (Vector2{0, 0}));
+    EXPECT_EQ(go->transform()->localScale, (Vector3{1, 1, 1}));
+    auto* t = go->GetComponent<TplTyped>();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->count, 7);
+    EXPECT_EQ(t->speed, 1.5f);
+    EXPECT_TRUE(t->on);
+    EXPECT_EQ(t->big, 1);
+    EXPECT_EQ(t->tint, Color::white());
+    EXPECT_EQ(t->offset, (Vector2{1, 2}));
+    EXPECT_EQ(t->anchor, ui::TextAnchor::MiddleCenter);
+    EXPECT_EQ(t->steps, (std::vector<int>{1, 3})) << "a bad element costs only itself";
+
+    // The same fields given right, names and numbers of enumerations alike.
+    WriteResource("TestPrefabs/Typed.prefab", R"({"name": "Typed", "scale": 2, "components": [{"type": "TplTyped",
+      "count": 4.0, "big": 9007199254740993, "tint": [1, 0, 0], "offset": {"y": 5}, "anchor": 8, "steps": null}]})");
+    t = Instantiate(Resources::LoadTemplate("TestPrefabs/Typed"))->GetComponent<TplTyped>();
+    EXPECT_EQ(t->count, 4);
+    EXPECT_EQ(t->big, 9007199254740993);
+    EXPECT_EQ(t->tint, Color(1, 0, 0, 1));
+    EXPECT_EQ(t->offset, (Vector2{0, 5}));
+    EXPECT_EQ(t->anchor, ui::TextAnchor::LowerRight);
+    EXPECT_EQ(t->steps, std::vector<int>{1}) << "null leaves the field";
+    EXPECT_EQ(t->transform()->localScale, (Vector3{2, 2, 1}));
 }
 
 TEST_F(TemplateTest, DerivedComponentsInheritRegisteredFields) {

@@ -1,12 +1,29 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the tests twice: a normal build and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# Sets up, builds and runs the tests three times: a normal build, an
+# AddressSanitizer + UndefinedBehaviorSanitizer build (with leak detection),
+# and a ThreadSanitizer build of the tests whose code runs on more than one
+# thread (TSAN_TESTS below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=${MORVELITH_JOBS:-$(nproc)}
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+
+# The tests that run code on more than one thread, as CTest name patterns:
+# add a suite here when its code gains a thread.
+TSAN_TESTS=(
+  'LogTest\.'
+  'KivoMainThreadDispatcherTest\.'
+  'HostBridge\.'
+  'PlayerPrefsTest\.'
+  'PlainSingletonTest\.'
+  'HttpTest\.'
+)
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Only leaks that are so by design are suppressed there, each with its reason.
+export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # The server tests use a throw-away PostgreSQL cluster (skipped without it).
@@ -14,17 +31,23 @@ source scripts/test-postgres.sh
 trap pg_cluster_stop EXIT
 pg_cluster_start
 
+# run_suite DIR TARGET CTEST-ARGS... -- CMAKE-ARGS...
 run_suite() {
-  local dir=$1; shift
+  local dir=$1 target=$2; shift 2
+  local ctest_args=()
+  while [ "$1" != "--" ]; do ctest_args+=("$1"); shift; done
+  shift
   echo "== build $dir"
   cmake -S . -B "$dir" -G Ninja -DMORVELITH_BENCH=OFF "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" --target "$target"
   echo "== test $dir"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure "${ctest_args[@]}"
 }
 
 # Light optimisation keeps the whole run short on small machines (the
 # sanitizer build compiles at -O0, about half the time of -O1); assertions
-# stay on in both.
-run_suite build/test -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1"
-run_suite build/asan -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O0 -g1" -DMORVELITH_SANITIZE=ON
+# stay on in every build.
+run_suite build/test all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1"
+run_suite build/asan all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O0 -g1" -DMORVELITH_SANITIZE=ON
+tsan_regex="^($(IFS='|'; echo "${TSAN_TESTS[*]}"))"
+run_suite build/tsan unit_tests -R "$tsan_regex" -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1" -DMORVELITH_TSAN=ON

@@ -125,7 +125,7 @@ TEST_F(AudioSourceTest, NothingPlaysWithoutAClipAndTheSourceCleansUp) {
 
 TEST_F(AudioSourceTest, GeneratedSoundsLoadByName) {
     AudioClipPtr c = AudioClip::Load("Sounds/按钮");
-    if (!c) GTEST_SKIP() << "sounds not generated in this build";
+    ASSERT_TRUE(c) << "the build generates the sounds before the tests";
     EXPECT_GT(c->length, 0.02f);
     EXPECT_LT(c->length, 3.0f);
     EXPECT_GT(c->frequency, 8000);

@@ -293,7 +293,10 @@ std::string MakeStoreWithCoins(const std::string& dir) {
     return path;
 }
 
-TEST_F(PlayerPrefsTest, UnopenableStoreLogsAnErrorAndRunsInMemory) {
+// The rows that make the store unopenable by file permissions need a user
+// that permissions bind (root ignores them): they form a test of their own
+// so that it, and only it, is skipped under root.
+void CheckUnopenableStores(const std::string& base, bool permissionRows) {
     std::vector<std::unique_ptr<RawDb>> lockHolders;
     const std::vector<UnopenableCase> cases = {
         {"garbage file", false,
@@ -350,15 +353,11 @@ TEST_F(PlayerPrefsTest, UnopenableStoreLogsAnErrorAndRunsInMemory) {
          "database is locked"},
     };
 
-    const bool root = geteuid() == 0;
     int index = 0;
     for (const UnopenableCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && root) {
-            std::cout << "[  SKIPPED ] row \"" << c.name << "\": running as root\n";
-            continue;
-        }
-        std::string dir = dir_ + "/case" + std::to_string(index++);
+        if (c.needsNonRoot != permissionRows) continue;
+        std::string dir = base + "/case" + std::to_string(index++);
         fs::create_directory(dir);
         std::string path = c.make(dir);
         std::string before = fs::is_regular_file(path) ? ReadFile(path) : "";
@@ -393,6 +392,13 @@ TEST_F(PlayerPrefsTest, UnopenableStoreLogsAnErrorAndRunsInMemory) {
         }
         chmod(dir.c_str(), 0700);
     }
+}
+
+TEST_F(PlayerPrefsTest, UnopenableStoreLogsAnErrorAndRunsInMemory) { CheckUnopenableStores(dir_, false); }
+
+TEST_F(PlayerPrefsTest, UnwritableStoreLogsAnErrorAndRunsInMemory) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    CheckUnopenableStores(dir_, true);
 }
 
 TEST_F(PlayerPrefsTest, FailedCommitIsLoggedOnceKeptAndRetried) {

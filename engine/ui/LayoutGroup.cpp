@@ -1,20 +1,33 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/GameObject.h"
+#include "engine/json/JsonMapping.h"
 #include "engine/ui/LayoutElement.h"
 
 namespace engine::ui {
 
-void from_json(const nlohmann::json& j, RectOffset& r) {
+bool ReadJson(const nlohmann::json& j, RectOffset& r, json::JsonReader& reader) {
+    RectOffset out;
+    int* sides[] = {&out.left, &out.right, &out.top, &out.bottom};
+    static const char* const names[] = {"left", "right", "top", "bottom"};
+    bool ok = true;
     if (j.is_array()) {
-        if (j.size() != 4) throw std::runtime_error("padding is [left, right, top, bottom]");
-        r = {j[0].get<int>(), j[1].get<int>(), j[2].get<int>(), j[3].get<int>()};
-        return;
+        if (j.size() != 4) return reader.Problem("expected [left, right, top, bottom]");
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto scope = reader.Index(i);
+            ok = json::Read(j[i], *sides[i], reader) && ok;
+        }
+    } else if (j.is_object()) {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (auto it = j.find(names[i]); it != j.end()) {
+                auto scope = reader.Member(names[i]);
+                ok = json::Read(*it, *sides[i], reader) && ok;
+            }
+    } else {
+        return reader.WrongType("array or object", j);
     }
-    r.left = j.value("left", 0);
-    r.right = j.value("right", 0);
-    r.top = j.value("top", 0);
-    r.bottom = j.value("bottom", 0);
+    if (ok) r = out;
+    return ok;
 }
 
 std::vector<Transform*> LayoutGroup::rectChildren() const {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Component.h"
+#include "engine/json/JsonReader.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -22,8 +23,8 @@ struct RectOffset {
     int horizontal() const { return left + right; }
     int vertical() const { return top + bottom; }
 };
-// [left, right, top, bottom] or {"left": .., ...}.
-void from_json(const nlohmann::json& j, RectOffset& r);
+// [left, right, top, bottom] or {"left": .., ...} (absent members 0).
+bool ReadJson(const nlohmann::json& j, RectOffset& r, json::JsonReader& reader);
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
 public:

@@ -15,21 +15,25 @@ ENGINE_UI_ENUM_JSON(ParticleSystem::SimulationSpace, {
     {ParticleSystem::SimulationSpace::World, "World"},
 })
 
-void from_json(const nlohmann::json& j, MinMaxCurve& c) {
+bool ReadJson(const nlohmann::json& j, MinMaxCurve& c, json::JsonReader& reader) {
+    float low = 0, high = 0;
     if (j.is_number()) {
-        c = MinMaxCurve(j.get<float>());
-    } else if (j.is_array() && j.size() == 2) {
-        c = MinMaxCurve(j[0].get<float>(), j[1].get<float>());
-    } else {
-        throw std::runtime_error("a number or [min, max] is expected");
+        if (!json::Read(j, high, reader)) return false;
+        c = MinMaxCurve(high);
+        return true;
     }
-}
-
-void from_json(const nlohmann::json& j, Burst& b) {
-    b.time = j.value("time", 0.0f);
-    b.count = j.value("count", 10);
-    b.cycleCount = j.value("cycleCount", 1);
-    b.repeatInterval = j.value("repeatInterval", 0.1f);
+    if (!j.is_array() || j.size() != 2) return reader.Problem(Concat("expected a number or [min, max], got ", j.dump()));
+    bool ok = true;
+    {
+        auto scope = reader.Index(0);
+        ok = json::Read(j[0], low, reader);
+    }
+    {
+        auto scope = reader.Index(1);
+        ok = json::Read(j[1], high, reader) && ok;
+    }
+    if (ok) c = MinMaxCurve(low, high);
+    return ok;
 }
 
 namespace {

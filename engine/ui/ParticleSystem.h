@@ -15,6 +15,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/json/JsonMapping.h"
 #include "engine/ui/Renderer.h"
 
 namespace engine::ui {
@@ -29,16 +30,16 @@ struct MinMaxCurve {
     float Evaluate(float t01) const { return constantMin + (constantMax - constantMin) * t01; }
 };
 // A number or [min, max].
-void from_json(const nlohmann::json& j, MinMaxCurve& c);
+bool ReadJson(const nlohmann::json& j, MinMaxCurve& c, json::JsonReader& reader);
 
+// {"time": 0, "count": 20, "cycleCount": 1, "repeatInterval": 0.1}
 struct Burst {
     float time = 0;
     int count = 10;
     int cycleCount = 1;
     float repeatInterval = 0.1f;
+    ENGINE_JSON_FIELDS(Burst, time, count, cycleCount, repeatInterval)
 };
-// {"time": 0, "count": 20, "cycleCount": 1, "repeatInterval": 0.1}
-void from_json(const nlohmann::json& j, Burst& b);
 
 class ParticleSystem : public Component {
 public:

@@ -4,6 +4,7 @@
 // hierarchy order like a graphic.
 #pragma once
 #include "engine/Component.h"
+#include "engine/json/JsonReader.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine::ui {
@@ -13,7 +14,7 @@ struct Material {
     Color color = Color::white();
 };
 // {"mainTexture": "Sprites1/star", "color": "#FFFFFF"}
-void from_json(const nlohmann::json& j, Material& m);
+bool ReadJson(const nlohmann::json& j, Material& m, json::JsonReader& reader);
 
 class Renderer : public Component {
 public:

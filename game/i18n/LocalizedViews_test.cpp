@@ -185,8 +185,8 @@ TEST_F(LocalizedTextTest, RandomColourComesFromTheGradient) {
     auto [text, loc] = Make<Text, vesk::LocalizedText>("amount");
     loc->textID = "wins";
     loc->randomColor = true;
-    loc->colorRange = nlohmann::json::parse(
-        R"([{"time": 1, "color": [0, 0, 1]}, {"time": 0, "color": [1, 0, 0]}])").get<i18n::Gradient>();
+    ASSERT_TRUE(engine::json::Parse(R"([{"time": 1, "color": [0, 0, 1]}, {"time": 0, "color": [1, 0, 0]}])",
+                                    loc->colorRange));
     engine::Random::InitState(99);
     float t = engine::Random::Range(0.0f, 1.0f);
     engine::Random::InitState(99);
@@ -197,8 +197,8 @@ TEST_F(LocalizedTextTest, RandomColourComesFromTheGradient) {
 }
 
 TEST(Gradient, EvaluatesBetweenAndHoldsBeyondItsKeys) {
-    i18n::Gradient g = nlohmann::json::parse(
-        R"({"keys": [{"time": 0.5, "color": "#0000FF"}, {"time": 0.25, "color": "#FF0000"}]})").get<i18n::Gradient>();
+    i18n::Gradient g;
+    ASSERT_TRUE(engine::json::Parse(R"({"keys": [{"time": 0.5, "color": "#0000FF"}, {"time": 0.25, "color": "#FF0000"}]})", g));
     EXPECT_EQ(g.Evaluate(0), engine::Color(1, 0, 0));
     EXPECT_EQ(g.Evaluate(0.375f), engine::Color(0.5f, 0, 0.5f));
     EXPECT_EQ(g.Evaluate(1), engine::Color(0, 0, 1));

@@ -102,7 +102,11 @@ TEST_P(NewGameTest, NeedsAVideoAndPutsANonZeroRunAside) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, NewGameTest,
                          ::testing::Values(NewGameCase{7000, false, 0}, NewGameCase{0, true, 0},
-                                           NewGameCase{7000, true, 1}));
+                                           NewGameCase{7000, true, 1}),
+                         [](const ::testing::TestParamInfo<NewGameCase>& info) {
+                             return "Score" + std::to_string(info.param.score) +
+                                    (info.param.video ? "WithVideo" : "WithoutVideo");
+                         });
 
 TEST_F(LevelWindowsTest, TheFirstGiftAtLevelTwoShowsOneOfOneAndClosingStartsTheIntro) {
     GameManager* g = LoadStoredRun(2, 1200, 1);

@@ -20,17 +20,19 @@ engine::Color Gradient::Evaluate(float t) const {
     return keys.back().color;
 }
 
-void from_json(const nlohmann::json& j, Gradient& g) {
-    g.keys.clear();
-    const nlohmann::json& list = j.is_object() ? j.at("keys") : j;
-    if (!list.is_array()) throw nlohmann::json::type_error::create(302, "a gradient is an array of colour keys", &j);
-    for (const auto& k : list) {
-        GradientKey key;
-        key.time = k.value("time", 0.0f);
-        key.color = k.at("color").get<engine::Color>();
-        g.keys.push_back(key);
+bool ReadJson(const nlohmann::json& j, Gradient& g, engine::json::JsonReader& reader) {
+    std::vector<GradientKey> keys;
+    if (j.is_object()) {
+        auto it = j.find("keys");
+        if (it == j.end()) return reader.Problem("a gradient is an array of colour keys");
+        auto scope = reader.Member("keys");
+        if (!engine::json::Read(*it, keys, reader)) return false;
+    } else if (!engine::json::Read(j, keys, reader)) {
+        return false;
     }
-    std::stable_sort(g.keys.begin(), g.keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    g.keys = std::move(keys);
+    return true;
 }
 
 }  // namespace i18n

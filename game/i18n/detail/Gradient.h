@@ -9,12 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
+#include "engine/MathJson.h"
+#include "engine/json/JsonMapping.h"
 
 namespace i18n {
 
 struct GradientKey {
     float time = 0;
     engine::Color color;
+    ENGINE_JSON_FIELDS(GradientKey, time, color)
 };
 
 struct Gradient {
@@ -23,6 +26,6 @@ struct Gradient {
     engine::Color Evaluate(float t) const;
 };
 
-void from_json(const nlohmann::json& j, Gradient& g);
+bool ReadJson(const nlohmann::json& j, Gradient& g, engine::json::JsonReader& reader);
 
 }  // namespace i18n
