@@ -29,10 +29,12 @@ bool ToFloat(const std::string& s, float lo, float hi, float& out) {
 const char* UsageText() {
     return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
-           "                 [--bot [--levels N]] [--demo | --scene NAME] [--tap PATH|move]...\n";
+           "                 [--bot [--levels N]] [--demo | --scene NAME] [--tap PATH|move]...\n"
+           "                 [--renderer software|accelerated] [--stats]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    if (const char* r = std::getenv("MORVELITH_RENDERER"); r && *r) o.renderer = r;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& v) {
@@ -79,6 +81,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--tap") {
             if (!value(v)) return false;
             o.taps.push_back(v);
+        } else if (a == "--renderer") {
+            if (!value(o.renderer)) return false;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (a == "--device") {
@@ -89,6 +95,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option " + a;
             return false;
         }
+    }
+    if (o.renderer != "software" && o.renderer != "accelerated") {
+        error = "--renderer (or MORVELITH_RENDERER) wants software or accelerated, not " + o.renderer;
+        return false;
     }
     return true;
 }
