@@ -19,6 +19,9 @@ namespace morvelith {
 int RunWindow(const Options& options) {
     auto session = std::make_unique<AppSession>();
     if (!session->Start(options)) return 1;
+    // The display connects while the scene loads.
+    engine::platform::Window::Connect();
+    engine::SceneManager::LoadScene(options.scene);
     engine::platform::WindowOptions wo;
     wo.accelerated = options.renderer == "accelerated";
     wo.stats = options.stats;
@@ -30,7 +33,6 @@ int RunWindow(const Options& options) {
     }
     // The device opens beside the first frames; sounds asked for meanwhile wait.
     engine::AudioBackend::Install(engine::SdlMixerBackend::Open());
-    engine::SceneManager::LoadScene(options.scene);
 
     int rc = 0;
     window->onFrame = [&] {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -59,6 +60,17 @@ PointerButton MapButton(Uint8 b) {
     return b == SDL_BUTTON_RIGHT ? PointerButton::Right : b == SDL_BUTTON_MIDDLE ? PointerButton::Middle : PointerButton::Left;
 }
 
+// The display connection, made on a worker while the game loads.
+struct Connection {
+    std::thread worker;
+    bool connected = false;
+    std::string error;
+};
+Connection& TheConnection() {
+    static Connection* c = new Connection();
+    return *c;
+}
+
 }  // namespace
 
 struct Window::Impl {
@@ -97,10 +109,22 @@ struct Window::Impl {
     void Handle(const SDL_Event& e, bool& moved, Vector2& movedTo);
 };
 
+void Window::Connect() {
+    Connection& c = TheConnection();
+    if (c.worker.joinable()) return;
+    c.worker = std::thread([&c] {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        c.connected = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!c.connected) c.error = SDL_GetError();
+    });
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Warning(std::string("Window: no display (") + SDL_GetError() + ")");
+    Connection& c = TheConnection();
+    if (!c.worker.joinable()) Connect();
+    c.worker.join();
+    if (!c.connected) {
+        Log::Warning("Window: no display (" + c.error + ")");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();

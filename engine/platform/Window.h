@@ -33,6 +33,11 @@ struct WindowOptions {
 
 class Window : public FrameHost {
 public:
+    // Starts connecting to the display on a worker thread and returns at
+    // once: the connection (SDL's video start, tens of milliseconds) is
+    // made while the game loads its first scene. Open finishes it. No other
+    // SDL subsystem may be started meanwhile.
+    static void Connect();
     // Null (after logging why) when no display or no window can be had.
     static std::unique_ptr<Window> Open(const WindowOptions& options);
     ~Window() override;

@@ -536,7 +536,10 @@ bool FrameRenderer::Render() {
     UpdateViewport();
     ui::Canvas::ForceUpdateCanvases();
     list_->Build();
+    cache_->SetDeferring(true);
     Record();
+    cache_->SetDeferring(false);
+    cache_->MakeDeferred();
     // Double-buffered GPU output keeps no picture to draw on: all or nothing.
     damage_->Compute(*last_, *next_, invalid_);
     // Double-buffered GPU output keeps no picture to draw on: all or nothing.

@@ -148,6 +148,7 @@ int DrawRecord::Replay(SDL_Renderer* r, size_t i) const {
     for (uint32_t k = 0; k < it.commandCount; ++k) {
         const DrawCommand& c = commands_[it.firstCommand + k];
         SDL_Texture* t = c.tex ? c.tex->texture : nullptr;
+        if (c.tex && !t) continue;  // its picture could not be made
         switch (c.kind) {
             case DrawCommand::Kind::Fill:
                 SDL_SetRenderDrawBlendMode(r, c.blend);

@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -69,6 +71,17 @@ const Tex* TextureCache::Sprite(const ui::Sprite& s, float w, float h) {
             return v.tex->texture ? v.tex.get() : nullptr;
         }
     if (svg) ++e.churn;
+    if (svg && deferring_) {
+        auto tex = std::make_unique<Tex>();
+        tex->w = a;
+        tex->h = b;
+        tex->lastUsed = frame_;
+        jobs_.push_back(Job{s.file, a, b, tex.get(), nullptr});
+        const Tex* t = tex.get();
+        e.variants.push_back(Variant{a, b, std::move(tex)});
+        ++count_;
+        return t;
+    }
     Variant v{a, b, std::make_unique<Tex>(Upload(RasterizeImage(s.file, a, b)))};
     const Tex* t = v.tex->texture ? v.tex.get() : nullptr;
     e.variants.push_back(std::move(v));
@@ -124,6 +137,37 @@ const Tex* TextureCache::SoftDot() {
         dot_ = Upload(s);
     }
     return dot_.texture ? &dot_ : nullptr;
+}
+
+void TextureCache::MakeDeferred() {
+    if (jobs_.empty()) return;
+    // One file's rasters on one thread: a picture's parsed document is not
+    // drawn from two threads at once.
+    std::stable_sort(jobs_.begin(), jobs_.end(), [](const Job& x, const Job& y) { return x.file < y.file; });
+    std::vector<std::pair<size_t, size_t>> groups;
+    for (size_t i = 0; i < jobs_.size();) {
+        size_t j = i;
+        while (j < jobs_.size() && jobs_[j].file == jobs_[i].file) ++j;
+        groups.push_back({i, j});
+        i = j;
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t g; (g = next.fetch_add(1)) < groups.size();)
+            for (size_t k = groups[g].first; k < groups[g].second; ++k)
+                jobs_[k].surface = RasterizeImage(jobs_[k].file, jobs_[k].w, jobs_[k].h);
+    };
+    const size_t helpers = std::min<size_t>(groups.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (Job& j : jobs_) {
+        const uint64_t used = j.tex->lastUsed;
+        *j.tex = Upload(j.surface);
+        j.tex->lastUsed = used;
+    }
+    jobs_.clear();
 }
 
 void TextureCache::Sweep(std::unordered_map<std::string, Entry>& m, uint64_t age) {

@@ -42,6 +42,13 @@ public:
     const Tex* SoftDot();
 
     void BeginFrame(uint64_t frame) { frame_ = frame; }
+    // While deferring, an SVG raster not made yet is only sized (its Tex
+    // has no texture); MakeDeferred then makes them all, on several threads
+    // when there are several, and uploads them. A frame's first sight of
+    // many pictures (the first frame, a window opening) waits for the
+    // slowest of them instead of all of them in turn.
+    void SetDeferring(bool on) { deferring_ = on; }
+    void MakeDeferred();
     void EndFrame();
     int size() const { return count_; }
 
@@ -60,8 +67,16 @@ private:
         int churn = 0;
     };
     void Sweep(std::unordered_map<std::string, Entry>& m, uint64_t age);
+    struct Job {
+        std::string file;
+        int w, h;
+        Tex* tex;
+        SDL_Surface* surface;
+    };
     SDL_Renderer* renderer_;
     uint64_t frame_ = 0;
+    bool deferring_ = false;
+    std::vector<Job> jobs_;
     std::unordered_map<std::string, Entry> sprites_, texts_;
     int count_ = 0;
     Tex dot_;
