@@ -11,6 +11,8 @@
  *   rss_kb      resident memory 3 s after the (last) map
  *   idle_cpu_ms user + system CPU of the program over the 10 s after that
  * then SIGTERM. Prints key=value lines; the program's output goes to LOG.
+ * With WINWATCH_QUICK=1 in the environment it stops at the first content
+ * (a warm-up run).
  * Build: gcc -O2 winwatch.c -o winwatch -lX11
  */
 #define _GNU_SOURCE
@@ -159,7 +161,10 @@ int main(int argc, char** argv) {
         }
         if (waitpid(pid, NULL, WNOHANG) == pid) break;
     }
-    if (map_ms >= 0) {
+    const char* quick = getenv("WINWATCH_QUICK");
+    if (map_ms >= 0 && quick && *quick == '1') {
+        printf("map_ms=%.1f content_ms=%.1f maps=%d\n", map_ms, content_ms, maps);
+    } else if (map_ms >= 0) {
         /* Windows mapped a little later still count. */
         sleep_until(t0 + last_map_ms + 3000);
         while (XPending(d)) {

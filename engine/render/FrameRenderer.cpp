@@ -81,7 +81,7 @@ public:
             int flip = (p1.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p1.y < p0.y ? SDL_FLIP_VERTICAL : 0);
             SDL_Rect s{int(std::floor(src.x)), int(std::floor(src.y)), std::max(1, int(std::lround(src.w))),
                        std::max(1, int(std::lround(src.h)))};
-            out_.Copy(tex, col, tex->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, s, dst, flip);
+            out_.Copy(tex, col, s, dst, flip);
             return;
         }
         Vector2 uv0{0, 0}, uv1{1, 1};
@@ -501,8 +501,7 @@ void FrameRenderer::RecordOverlay() {
     float y = pad;
     for (auto& [t, w] : lines) {
         if (t)
-            rec.Copy(t, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_BLEND, SDL_Rect{0, 0, t->w, t->h},
-                     SDL_FRect{pad, y, float(t->w), float(t->h)}, 0);
+            rec.Copy(t, SDL_Color{255, 255, 255, 255}, SDL_Rect{0, 0, t->w, t->h}, SDL_FRect{pad, y, float(t->w), float(t->h)}, 0);
         y += lineH;
     }
     rec.EndItem();

@@ -62,7 +62,11 @@ TEST_F(RenderTest, OnlyWhatChangedIsDrawnAndTheOutputEqualsAFullFrame) {
                   "<circle cx=\"32\" cy=\"32\" r=\"30\" fill=\"#FFCC00\"/></svg>");
     ui::Image* tile = MakeImage("Tile", canvas, {-200, 300}, {160, 160});
     tile->sprite = ui::Sprite::Load("Sprites1/disc");
+    WriteResource("Sprites1/block.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">"
+                  "<rect width=\"30\" height=\"20\" fill=\"#FFFFFF\"/></svg>");
     ui::Image* widget = MakeImage("Widget", canvas, {250, 300}, {300, 200}, Color(0, 1, 0, 1));
+    widget->sprite = ui::Sprite::Load("Sprites1/block");  // opaque: copied, not blended
     auto* group = widget->gameObject()->AddComponent<ui::CanvasGroup>();
     ui::Image* under = MakeImage("Under", canvas, {0, -300}, {400, 400}, Color(1, 1, 0, 1));
     ui::Image* over = MakeImage("Over", canvas, {100, -250}, {300, 300}, Color(0, 1, 1, 0.6f));

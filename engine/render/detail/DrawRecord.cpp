@@ -89,11 +89,11 @@ void DrawRecord::Fill(SDL_Color color, SDL_BlendMode blend, const SDL_FRect& dst
     Grow(dst);
 }
 
-void DrawRecord::Copy(const Tex* tex, SDL_Color mod, SDL_BlendMode blend, const SDL_Rect& src, const SDL_FRect& dst,
-                      int flip) {
+void DrawRecord::Copy(const Tex* tex, SDL_Color mod, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Copy;
-    c.blend = blend;
+    c.blend = SDL_BLENDMODE_BLEND;
+    c.copyIfOpaque = mod.a == 255;
     c.flip = uint8_t(flip);
     c.color = mod;
     c.tex = tex;
@@ -127,7 +127,8 @@ bool DrawRecord::SameItem(size_t i, const DrawRecord& o, size_t j) const {
     for (uint32_t k = 0; k < a.commandCount; ++k) {
         const DrawCommand& x = commands_[a.firstCommand + k];
         const DrawCommand& y = o.commands_[b.firstCommand + k];
-        if (x.kind != y.kind || x.blend != y.blend || x.flip != y.flip || x.tex != y.tex || !Same(x.color, y.color))
+        if (x.kind != y.kind || x.blend != y.blend || x.copyIfOpaque != y.copyIfOpaque || x.flip != y.flip || x.tex != y.tex ||
+            !Same(x.color, y.color))
             return false;
         if (x.kind == DrawCommand::Kind::Geometry) {
             if (x.vertexCount != y.vertexCount || x.indexCount != y.indexCount) return false;
@@ -158,7 +159,7 @@ int DrawRecord::Replay(SDL_Renderer* r, size_t i) const {
             case DrawCommand::Kind::Copy:
                 SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(t, c.color.a);
-                SDL_SetTextureBlendMode(t, c.blend);
+                SDL_SetTextureBlendMode(t, c.copyIfOpaque && c.tex->opaque ? SDL_BLENDMODE_NONE : c.blend);
                 if (c.flip)
                     SDL_RenderCopyExF(r, t, &c.src, &c.dst, 0, nullptr, SDL_RendererFlip(c.flip));
                 else

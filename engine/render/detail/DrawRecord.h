@@ -16,6 +16,9 @@ struct DrawCommand {
     enum class Kind : uint8_t { Fill, Copy, Geometry };
     Kind kind = Kind::Fill;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    // A copy at full alpha: no blending when the texture proves opaque
+    // (known once its picture is made, which may be after recording).
+    bool copyIfOpaque = false;
     uint8_t flip = 0;     // SDL_RendererFlip bits of a copy
     SDL_Color color{};    // fill colour, or the texture's modulation of a copy
     const Tex* tex = nullptr;
@@ -44,7 +47,8 @@ public:
     void EndItem();
 
     void Fill(SDL_Color color, SDL_BlendMode blend, const SDL_FRect& dst);
-    void Copy(const Tex* tex, SDL_Color mod, SDL_BlendMode blend, const SDL_Rect& src, const SDL_FRect& dst, int flip);
+    // Blends, or copies outright at full alpha over an opaque texture.
+    void Copy(const Tex* tex, SDL_Color mod, const SDL_Rect& src, const SDL_FRect& dst, int flip);
     void Geometry(const Tex* tex, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
     const std::vector<DrawItemRecord>& items() const { return items_; }
