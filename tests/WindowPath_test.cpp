@@ -138,7 +138,7 @@ TEST_F(WindowPathTest, WorkFromOtherThreadsWakesTheSleepingLoop) {
 
     // The window's wait ends when another thread wakes it, long before its time.
     for (int i = 0; i < 60 && Engine::SecondsUntilNextFrame() == 0; ++i) Step(1, 0.1f);
-    const auto start = std::chrono::steady_clock::now();
+    const auto before = window->counters();
     std::atomic<bool> ran{false};
     std::thread poster([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
@@ -151,8 +151,9 @@ TEST_F(WindowPathTest, WorkFromOtherThreadsWakesTheSleepingLoop) {
     poster.join();
     engine::Application::quitRequested = false;
     EXPECT_TRUE(ran);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900))
-        << "a wake-up ends the second-long sleep";
+    const auto& after = window->counters();
+    EXPECT_EQ(after.sleepsToTheEnd, before.sleepsToTheEnd) << "the post ended the sleep, not its time";
+    EXPECT_GE(after.frames - before.frames, 2) << "a first frame, then the one that ran the post";
 }
 
 }  // namespace

@@ -173,7 +173,11 @@ void Window::Wake() {
 void Window::WaitEvents(double seconds) {
     if (impl_->pending) return;
     const int ms = std::max(1, int(std::ceil(seconds * 1000)));
-    if (SDL_WaitEventTimeout(&impl_->pendingEvent, ms)) impl_->pending = true;
+    ++counters_.sleeps;
+    if (SDL_WaitEventTimeout(&impl_->pendingEvent, ms))
+        impl_->pending = true;
+    else
+        ++counters_.sleepsToTheEnd;
 }
 
 void Window::Impl::Handle(const SDL_Event& e, bool& moved, Vector2& movedTo) {

@@ -51,6 +51,7 @@ public:
     struct Counters {
         int64_t frames = 0;   // game frames run
         int64_t drawn = 0;    // of them, frames that drew and showed something
+        int64_t sleeps = 0, sleepsToTheEnd = 0;  // waits for events; those no event cut short
         double lastFrameMs = 0, lastDrawMs = 0;  // the last frame: game and drawing
     };
     const Counters& counters() const { return counters_; }
