@@ -38,8 +38,8 @@ void LoadTitle() {
     engine::Engine::RunFrames(90, kFrame);
 }
 
-void BM_RenderDemoScene_540x960(benchmark::State& state) {
-    LoadScene("Demo");
+// Whole frames of the scene loaded now, each drawn from scratch.
+void FullFrames(benchmark::State& state) {
     auto out = engine::render::FrameRenderer::CreateOffscreen(540, 960);
     out->Render();
     BENCH_COUNT_ALLOCS(state, {
@@ -52,21 +52,16 @@ void BM_RenderDemoScene_540x960(benchmark::State& state) {
     state.counters["drawCalls"] = out->drawCalls();
     engine::Engine::Reset();
 }
+
+void BM_RenderDemoScene_540x960(benchmark::State& state) {
+    LoadScene("Demo");
+    FullFrames(state);
+}
 BENCHMARK(BM_RenderDemoScene_540x960)->Unit(benchmark::kMillisecond);
 
 void BM_RenderStartScreen_540x960(benchmark::State& state) {
     LoadTitle();
-    auto out = engine::render::FrameRenderer::CreateOffscreen(540, 960);
-    out->Render();
-    BENCH_COUNT_ALLOCS(state, {
-        for (auto _ : state) {
-            out->Invalidate();
-            out->Render();
-            benchmark::ClobberMemory();
-        }
-    });
-    state.counters["drawCalls"] = out->drawCalls();
-    engine::Engine::Reset();
+    FullFrames(state);
 }
 BENCHMARK(BM_RenderStartScreen_540x960)->Unit(benchmark::kMillisecond);
 
