@@ -30,7 +30,7 @@ const char* UsageText() {
     return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
            "                 [--bot [--levels N]] [--demo | --scene NAME]\n"
-           "                 [--tap PATH|move|wait:S|key:NAME]...\n";
+           "                 [--tap PATH|move|wait:S|key:NAME]... [--renderer software|accelerated] [--stats]\n";
 }
 
 bool KeyFromName(const std::string& name, engine::input::KeyCode& out) {
@@ -52,6 +52,7 @@ bool KeyFromName(const std::string& name, engine::input::KeyCode& out) {
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    if (const char* r = std::getenv("MORVELITH_RENDERER"); r && *r) o.renderer = r;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& v) {
@@ -102,6 +103,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return error = "--tap " + v + ": no such key (Left, Right, Up, Down, Enter, Space, Escape, 0-9, A-Z)",
                        false;
             o.taps.push_back(v);
+        } else if (a == "--renderer") {
+            if (!value(o.renderer)) return false;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (a == "--device") {
@@ -112,6 +117,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option " + a;
             return false;
         }
+    }
+    if (o.renderer != "software" && o.renderer != "accelerated") {
+        error = "--renderer (or MORVELITH_RENDERER) wants software or accelerated, not " + o.renderer;
+        return false;
     }
     return true;
 }

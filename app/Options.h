@@ -28,6 +28,11 @@ struct Options {
     // next; "key:NAME": a key pressed and released), before the frames or
     // seconds run.
     std::vector<std::string> taps;
+    // Window: "software" (drawing on the window's surface; the default and
+    // the cheapest without a GPU) or "accelerated" (GPU). Also from the
+    // MORVELITH_RENDERER environment variable.
+    std::string renderer = "software";
+    bool stats = false;     // frame-time and CPU overlay
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

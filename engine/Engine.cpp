@@ -1,8 +1,10 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "engine/Application.h"
@@ -21,6 +23,15 @@ struct Loop {
     std::vector<void (*)()> preUpdate, afterUpdate, endOfFrame, resetHooks;
     std::mutex postMutex;
     std::vector<std::function<void()>> posted, running;
+
+    // Idle and wake-up; deadlines are on `realtime` (frame starts).
+    std::atomic<bool> woken{false};
+    std::mutex hostMutex;
+    FrameHost* host = nullptr;
+    std::vector<Engine::FrameDemand> demands;
+    double activeUntil = -1;
+    double busyAt = -1e9;
+    float idleRate = 10;
 };
 Loop& L() {
     static Loop* l = new Loop();
@@ -58,12 +69,15 @@ void Engine::Frame(float unscaledDelta) {
     Time::realtimeSinceStartup = float(l.realtime);
     Time::time = float(l.time);
 
-    // Taken as one batch and run outside the lock: a thread that posts
-    // never waits for this work, and work posted by it runs next frame.
+    // Cleared before the swap: a post after it wakes the loop again. The
+    // batch runs outside the lock: a thread that posts never waits for this
+    // work, and work posted by it runs next frame.
+    l.woken.store(false);
     {
         std::lock_guard lock(l.postMutex);
         l.running.swap(l.posted);
     }
+    if (!l.running.empty()) l.busyAt = l.realtime;
     for (auto& fn : l.running) {
         try {
             fn();
@@ -130,24 +144,97 @@ bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames, float de
     return done();
 }
 
-void Engine::RunRealtime(const std::function<bool()>& between, float targetFps) {
+void Engine::RunRealtime(FrameHost& host) {
     using clock = std::chrono::steady_clock;
-    auto frameLength = std::chrono::duration<double>(1.0 / std::max(1.0f, targetFps));
-    auto last = clock::now();
-    while (!Application::quitRequested) {
-        auto start = clock::now();
-        float dt = std::chrono::duration<float>(start - last).count();
-        last = start;
-        Frame(dt);
-        if (between && !between()) break;
-        auto spent = clock::now() - start;
-        if (spent < frameLength) std::this_thread::sleep_for(frameLength - spent);
+    Loop& l = L();
+    {
+        std::lock_guard lock(l.hostMutex);
+        l.host = &host;
     }
+    // A sleep never outlasts this: a lost wake-up costs a second at most.
+    constexpr double kLongestSleep = 1.0;
+    auto last = clock::now();
+    bool first = true;
+    while (!Application::quitRequested) {
+        host.PumpEvents();
+        if (Application::quitRequested) break;
+        auto now = clock::now();
+        double since = std::chrono::duration<double>(now - last).count();
+        if (!first) {
+            double due = std::max(SecondsUntilNextFrame(), host.FrameInterval());
+            double wait = due - since;
+            if (wait > 0.0005) {
+                host.WaitEvents(std::min(wait, kLongestSleep));
+                continue;
+            }
+        }
+        first = false;
+        last = now;
+        host.BeforeFrame();
+        Frame(float(since));
+        if (!host.AfterFrame()) break;
+    }
+    std::lock_guard lock(l.hostMutex);
+    l.host = nullptr;
+}
+
+void Engine::Wake() {
+    Loop& l = L();
+    // One wake-up per frame is enough: later ones find the flag set.
+    if (l.woken.exchange(true)) return;
+    std::lock_guard lock(l.hostMutex);
+    if (l.host) l.host->Wake();
+}
+
+void Engine::RequestFrames(float seconds) {
+    Loop& l = L();
+    l.activeUntil = std::max(l.activeUntil, l.realtime + std::max(double(seconds), 1e-6));
+}
+
+bool Engine::AddFrameDemand(FrameDemand demand) {
+    if (demand && std::find(L().demands.begin(), L().demands.end(), demand) == L().demands.end())
+        L().demands.push_back(demand);
+    return true;
+}
+
+void Engine::RemoveFrameDemand(FrameDemand demand) { std::erase(L().demands, demand); }
+
+void Engine::SetIdleFrameRate(float perSecond) { L().idleRate = std::max(0.0f, perSecond); }
+
+float Engine::idleFrameRate() { return L().idleRate; }
+
+double Engine::SecondsUntilNextFrame() {
+    Loop& l = L();
+    auto demand = [&]() -> double {
+        if (l.woken.load() || l.activeUntil > l.realtime) return 0;
+        {
+            std::lock_guard lock(l.postMutex);
+            if (!l.posted.empty()) return 0;
+        }
+        if (DOTween::TotalPlayingTweens() > 0) return 0;
+        double next = Routines::SecondsUntilResume();
+        if (next <= 0) return 0;
+        float destroyAt = detail::World::Get().NextTimedDestroy();
+        if (std::isfinite(destroyAt) && Time::timeScale > 0)
+            next = std::min(next, std::max(0.0, double(destroyAt - Time::time) / double(Time::timeScale)));
+        for (FrameDemand d : l.demands) next = std::min(next, std::max(0.0, d()));
+        // Game time advances at most kMaximumDeltaTime per frame: a longer
+        // sleep would put every game-time deadline behind.
+        return std::isfinite(next) ? std::min(next, double(kMaximumDeltaTime) * 0.95) : kNever;
+    };
+    double next = demand();
+    if (next <= 0) l.busyAt = l.realtime;
+    if (l.realtime - l.busyAt < kBusyLinger) return 0;
+    if (l.idleRate > 0) next = std::min(next, 1.0 / double(l.idleRate));
+    return next;
 }
 
 void Engine::Post(std::function<void()> fn) {
-    std::lock_guard lock(L().postMutex);
-    L().posted.push_back(std::move(fn));
+    {
+        std::lock_guard lock(L().postMutex);
+        L().posted.push_back(std::move(fn));
+    }
+    Wake();
 }
 
 void Engine::SetFocus(bool focused) {
@@ -168,6 +255,9 @@ void Engine::Reset() {
         std::lock_guard lock(l.postMutex);
         l.posted.clear();
     }
+    l.woken.store(false);
+    l.activeUntil = -1;
+    l.busyAt = -1e9;
     Time::Reset();
     for (auto fn : l.resetHooks) fn();
 }

@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,27 @@ int Routines::RunningCount() {
     int n = 0;
     for (auto& st : S().states) n += st->Live() ? 1 : 0;
     return n;
+}
+
+double Routines::SecondsUntilResume() {
+    double next = std::numeric_limits<double>::infinity();
+    for (auto& st : S().states) {
+        if (!st->Live()) continue;
+        switch (st->kind) {
+            case WaitKind::None: break;
+            case WaitKind::Seconds:
+                if (Time::timeScale > 0) next = std::min(next, std::max(0.0, (st->until - double(Time::time)) / double(Time::timeScale)));
+                break;
+            case WaitKind::Realtime: next = std::min(next, std::max(0.0, st->until - double(Time::realtimeSinceStartup))); break;
+            // A result completed for it resumes it at once; until then
+            // whoever completes it wakes the loop.
+            case WaitKind::External:
+                if (st->woken) return 0;
+                break;
+            default: return 0;  // resumes on a coming frame
+        }
+    }
+    return next;
 }
 
 void Routines::ResumeFixedStep() {

@@ -180,6 +180,10 @@ public:
     static void Stop(Coroutine c);
     static void StopAll(const Object* owner);
     static int RunningCount();
+    // Real seconds until the earliest waiting routine may resume, at the
+    // present time scale: 0 for waits on the next frame, a fixed step, the
+    // end of a frame or a predicate; infinity when none waits on time.
+    static double SecondsUntilResume();
 
     // Engine loop phases.
     static void ResumeFixedStep();

@@ -1,8 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include <cstdlib>
-
-#include "engine/audio/SdlMixerBackend.h"
 #include "engine/ui/detail/UiTestSupport.h"
 
 namespace engine {
@@ -129,18 +126,6 @@ TEST_F(AudioSourceTest, GeneratedSoundsLoadByName) {
     EXPECT_GT(c->length, 0.02f);
     EXPECT_LT(c->length, 3.0f);
     EXPECT_GT(c->frequency, 8000);
-}
-
-TEST(SdlMixerBackend, FailsSoftWhenNoDeviceOpens) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    std::string keep = old ? old : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto b = SdlMixerBackend::Open();
-    if (old)
-        setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
-    EXPECT_EQ(b, nullptr);
 }
 
 }  // namespace

@@ -4,41 +4,62 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <set>
+#include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open() {
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::function<void()> beforeDevice) {
 #ifdef MORVELITH_GENERATED_DIR
     Resources::AddSearchRoot(MORVELITH_GENERATED_DIR);
 #endif
+    std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
+    b->link_ = std::make_shared<Link>(Link{b.get()});
+    std::weak_ptr<Link> link = b->link_;
+    b->worker_ = std::thread([self = b.get(), link, before = std::move(beforeDevice)] {
+        if (before) before();
+        self->OpenDevice();
+        // The waiting sounds start on the main thread, at the next frame.
+        Engine::Post([link] {
+            if (auto l = link.lock(); l && l->owner) l->owner->Activate();
+        });
+    });
+    return b;
+}
+
+// Worker thread: touches nothing the main thread uses until state_ says so.
+void SdlMixerBackend::OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Audio: no audio device (") + SDL_GetError() + "); sounds are off");
-        return nullptr;
+        state_.store(int(Device::Failed), std::memory_order_release);
+        return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Warning(std::string("Audio: the audio device does not open (") + Mix_GetError() + "); sounds are off");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        state_.store(int(Device::Failed), std::memory_order_release);
+        return;
     }
-    std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
     int freq = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&freq, &format, &channels)) {
-        b->frameBytes_ = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
-        b->rate_ = freq;
+        frameBytes_ = channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+        rate_ = freq;
     }
     Mix_AllocateChannels(32);
-    return b;
+    state_.store(int(Device::Open), std::memory_order_release);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
+    link_->owner = nullptr;
+    if (worker_.joinable()) worker_.join();
+    if (device() != Device::Open) return;
     Mix_HaltChannel(-1);
     for (auto& [id, v] : voices_)
         if (v.offset) Mix_FreeChunk(v.offset);
@@ -47,6 +68,44 @@ SdlMixerBackend::~SdlMixerBackend() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerBackend::WaitForDevice() {
+    if (worker_.joinable()) worker_.join();
+    Activate();
+}
+
+bool SdlMixerBackend::Ready() {
+    if (!activated_ && device() != Device::Opening) Activate();
+    return device() == Device::Open;
+}
+
+void SdlMixerBackend::Activate() {
+    if (activated_ || device() == Device::Opening) return;
+    activated_ = true;
+    if (worker_.joinable()) worker_.join();  // done already: it set the state last
+    std::vector<Waiting> waiting;
+    waiting.swap(waiting_);
+    if (device() != Device::Open) return;
+    const Clock::time_point now = Clock::now();
+    for (Waiting& w : waiting) {
+        double at = double(w.startTime) + w.played;
+        if (!w.paused) at += std::chrono::duration<double>(now - w.since).count();
+        if (w.length > 0) {
+            if (w.loop)
+                at = std::fmod(at, double(w.length));
+            else if (at >= double(w.length))
+                continue;  // it would be over by now
+        }
+        if (Start(w.id, w.file, w.volume, w.loop, float(at)) && w.paused)
+            if (Voice* v = Find(w.id)) Mix_Pause(v->channel);
+    }
+}
+
+SdlMixerBackend::Waiting* SdlMixerBackend::FindWaiting(int voice) {
+    for (Waiting& w : waiting_)
+        if (w.id == voice) return &w;
+    return nullptr;
 }
 
 Mix_Chunk* SdlMixerBackend::Chunk(const std::string& file) {
@@ -79,10 +138,26 @@ SdlMixerBackend::Voice* SdlMixerBackend::Find(int voice) {
     return &it->second;
 }
 
-int SdlMixerBackend::Play(const AudioClip& clip, float volume, bool loop, float startTime) {
+int SdlMixerBackend::playingCount() {
+    if (!Ready()) return 0;
     Sweep();
+    return int(voices_.size());
+}
+
+int SdlMixerBackend::Play(const AudioClip& clip, float volume, bool loop, float startTime) {
     if (clip.file.empty()) return 0;
-    Mix_Chunk* base = Chunk(clip.file);
+    if (!Ready()) {
+        if (device() == Device::Failed) return 0;
+        const int id = next_++;
+        waiting_.push_back(Waiting{id, clip.file, clip.length, volume, startTime, loop, false, 0, Clock::now()});
+        return id;
+    }
+    return Start(next_++, clip.file, volume, loop, startTime);
+}
+
+int SdlMixerBackend::Start(int id, const std::string& file, float volume, bool loop, float startTime) {
+    Sweep();
+    Mix_Chunk* base = Chunk(file);
     if (!base) return 0;
     Mix_Chunk* chunk = base;
     Mix_Chunk* offset = nullptr;
@@ -109,21 +184,37 @@ int SdlMixerBackend::Play(const AudioClip& clip, float volume, bool loop, float 
             ++it;
         }
     }
-    int id = next_++;
     voices_[id] = Voice{ch, chunk, offset};
     return id;
 }
 
 void SdlMixerBackend::Stop(int voice) {
+    if (!Ready()) {
+        std::erase_if(waiting_, [voice](const Waiting& w) { return w.id == voice; });
+        return;
+    }
     if (Voice* v = Find(voice)) Mix_HaltChannel(v->channel);
     Sweep();
 }
 
 void SdlMixerBackend::SetPaused(int voice, bool paused) {
+    if (!Ready()) {
+        Waiting* w = FindWaiting(voice);
+        if (!w || w->paused == paused) return;
+        const Clock::time_point now = Clock::now();
+        if (paused) w->played += std::chrono::duration<double>(now - w->since).count();
+        w->since = now;
+        w->paused = paused;
+        return;
+    }
     if (Voice* v = Find(voice)) paused ? Mix_Pause(v->channel) : Mix_Resume(v->channel);
 }
 
 void SdlMixerBackend::SetVolume(int voice, float volume) {
+    if (!Ready()) {
+        if (Waiting* w = FindWaiting(voice)) w->volume = volume;
+        return;
+    }
     if (Voice* v = Find(voice)) Mix_Volume(v->channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 

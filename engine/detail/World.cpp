@@ -1,6 +1,7 @@
 #include "engine/detail/World.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -62,6 +63,12 @@ void World::QueueStart(Component* c) {
 void World::QueueDestroy(Object* o) { destroyQueue_.push_back(o->handle()); }
 
 void World::QueueDestroyLater(Object* o, float atTime) { destroyLater_.push_back({o->handle(), atTime}); }
+
+float World::NextTimedDestroy() const {
+    float next = std::numeric_limits<float>::infinity();
+    for (const Later& l : destroyLater_) next = std::min(next, l.at);
+    return next;
+}
 
 void World::LogCallbackError(Component* c, const char* what, const char* message) {
     Log::Exception(std::string(what) + " of " + c->DescribeForLog() + " threw: " + message, CaptureStackTrace(2));

@@ -34,6 +34,8 @@ public:
     void QueueStart(Component* c);
     void QueueDestroy(Object* o);
     void QueueDestroyLater(Object* o, float atTime);
+    // Scaled game time of the earliest delayed destroy; infinity if none.
+    float NextTimedDestroy() const;
     // Destroys now (callbacks run, references cleared); memory goes at the
     // next safe point so running loops never see freed objects.
     void DestroyNow(Object* o);

@@ -152,6 +152,10 @@ const bool resetHook = Engine::AddResetHook([] {
     }
 });
 const bool pumpSystem = Engine::AddSystem(SystemPhase::PreUpdate, &Http::Pump);
+// A transfer in flight keeps the real-time loop at full rate, so its reply
+// is delivered in the frame after it arrived rather than at the idle tick.
+const bool frameDemand =
+    Engine::AddFrameDemand([] { return Http::InFlight() > 0 ? 0.0 : Engine::kNever; });
 
 }  // namespace
 

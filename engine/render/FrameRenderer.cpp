@@ -13,6 +13,8 @@
 #include "engine/audio/Handheld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/detail/Damage.h"
+#include "engine/render/detail/DrawRecord.h"
 #include "engine/render/detail/PngWriter.h"
 #include "engine/render/detail/TextureCache.h"
 #include "engine/ui/Canvas.h"
@@ -38,28 +40,24 @@ struct Quad {
     float x0, y0, x1, y1;  // local rect, y up
 };
 
-// Draws with one SDL renderer; M maps local coordinates to output pixels.
+// Turns scene items into draw commands; M maps local coordinates to output
+// pixels. Nothing is drawn here: the frame's record is compared with the
+// last one first, and only what changed is drawn from it.
 class Painter {
 public:
-    Painter(SDL_Renderer* r, detail::TextureCache& cache, int& calls) : r_(r), cache_(cache), calls_(calls) {}
+    Painter(detail::DrawRecord& out, detail::TextureCache& cache) : out_(out), cache_(cache) {}
 
     static float ScaleX(const Affine2D& m) { return std::hypot(m.a, m.b); }
     static float ScaleY(const Affine2D& m) { return std::hypot(m.c, m.d); }
     static bool AxisAligned(const Affine2D& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
 
-    // A textured (or plain, tex null) quad; src in texture pixels (top-left
-    // origin). With `bottom` the colour blends from c at the top to it.
-    // One draw call; vertex colours carry tint and alpha, so the texture's own mods stay neutral.
+    // Triangles; vertex colours carry tint and alpha.
     void Submit(const detail::Tex* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
-        if (tex) {
-            SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex->texture, 255);
-            SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
-        }
-        ++calls_;
-        SDL_RenderGeometry(r_, tex ? tex->texture : nullptr, v, nv, idx, ni);
+        out_.Geometry(tex, v, nv, idx, ni);
     }
 
+    // A textured (or plain, tex null) quad; src in texture pixels (top-left
+    // origin). With `bottom` the colour blends from c at the top to it.
     void Draw(const detail::Tex* tex, SDL_FRect src, const Quad& q, const Affine2D& m, Color c, bool snap,
               const Color* bottom = nullptr) {
         SDL_Color col{To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
@@ -76,23 +74,14 @@ public:
                 dst.y = y0;
             }
             if (dst.w <= 0 || dst.h <= 0) return;
-            ++calls_;
             if (!tex) {
-                SDL_SetRenderDrawBlendMode(r_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-                SDL_RenderFillRectF(r_, &dst);
+                out_.Fill(col, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, dst);
                 return;
             }
-            SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(tex->texture, col.a);
-            SDL_SetTextureBlendMode(tex->texture, tex->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             int flip = (p1.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p1.y < p0.y ? SDL_FLIP_VERTICAL : 0);
             SDL_Rect s{int(std::floor(src.x)), int(std::floor(src.y)), std::max(1, int(std::lround(src.w))),
                        std::max(1, int(std::lround(src.h)))};
-            if (flip)
-                SDL_RenderCopyExF(r_, tex->texture, &s, &dst, 0, nullptr, SDL_RendererFlip(flip));
-            else
-                SDL_RenderCopyF(r_, tex->texture, &s, &dst);
+            out_.Copy(tex, col, s, dst, flip);
             return;
         }
         Vector2 uv0{0, 0}, uv1{1, 1};
@@ -150,7 +139,15 @@ public:
         bool sliced = sp && !sp->file.empty() && (img.type == ui::Image::Type::Sliced || img.type == ui::Image::Type::Tiled) &&
                       !sp->border.empty();
         if (sliced) return DrawSliced(img, *sp, q, m, c, snap);
-        const detail::Tex* tex = sp ? cache_.Sprite(*sp, (q.x1 - q.x0) * kx, (q.y1 - q.y0) * ky) : nullptr;
+        // Snapped straight onto the output, the raster is made at the very
+        // pixel size it covers: a plain blit, no scaling.
+        float rw = (q.x1 - q.x0) * kx, rh = (q.y1 - q.y0) * ky;
+        if (snap && AxisAligned(m)) {
+            Vector2 p0 = m.Apply({q.x0, q.y1}), p1 = m.Apply({q.x1, q.y0});
+            rw = std::round(std::max(p0.x, p1.x)) - std::round(std::min(p0.x, p1.x));
+            rh = std::round(std::max(p0.y, p1.y)) - std::round(std::min(p0.y, p1.y));
+        }
+        const detail::Tex* tex = sp ? cache_.Sprite(*sp, rw, rh) : nullptr;
         if (sp && !sp->file.empty() && !tex) return;
         SDL_FRect full{0, 0, tex ? float(tex->w) : 1, tex ? float(tex->h) : 1};
         if (img.type != ui::Image::Type::Filled) return Draw(tex, full, q, m, c, snap);
@@ -326,14 +323,19 @@ public:
     }
 
 private:
-    SDL_Renderer* r_;
+    detail::DrawRecord& out_;
     detail::TextureCache& cache_;
-    int& calls_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
 };
 
 }  // namespace
+
+FrameRenderer::FrameRenderer()
+    : last_(std::make_unique<detail::DrawRecord>()),
+      next_(std::make_unique<detail::DrawRecord>()),
+      damage_(std::make_unique<detail::Damage>()),
+      list_(std::make_unique<ui::DrawList>()) {}
 
 FrameRenderer::~FrameRenderer() {
     cache_.reset();
@@ -359,21 +361,30 @@ std::unique_ptr<FrameRenderer> FrameRenderer::CreateOffscreen(int width, int hei
     return fr;
 }
 
-std::unique_ptr<FrameRenderer> FrameRenderer::CreateForWindow(SDL_Window* window, bool vsync) {
+std::unique_ptr<FrameRenderer> FrameRenderer::CreateForWindow(SDL_Window* window, bool accelerated, bool vsync) {
     AddGeneratedRoot();
     std::unique_ptr<FrameRenderer> fr(new FrameRenderer());
     fr->window_ = window;
-    uint32_t flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    fr->renderer_ = SDL_CreateRenderer(window, -1, flags);
-    if (!fr->renderer_) fr->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (accelerated) {
+        fr->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!fr->renderer_)
+            Log::Warning(std::string("Render: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    }
+    if (!fr->renderer_) {
+        // The window's own surface, never a GPU texture behind it: SDL
+        // would otherwise bring up OpenGL just to show the surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        fr->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!fr->renderer_) {
         Log::Error(std::string("Render: the window has no renderer: ") + SDL_GetError());
         return nullptr;
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(fr->renderer_, &info) == 0) {
+        fr->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED);
         fr->name_ = info.name;
-        fr->name_ += (info.flags & SDL_RENDERER_ACCELERATED) ? " (accelerated)" : " (software)";
+        fr->name_ += fr->software_ ? " (software)" : " (accelerated)";
     }
     fr->cache_ = std::make_unique<detail::TextureCache>(fr->renderer_);
     return fr;
@@ -390,6 +401,10 @@ int FrameRenderer::height() const {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
 }
+
+int FrameRenderer::drawnRects() const { return drawn_ ? int(damage_->rects().size()) : 0; }
+
+int64_t FrameRenderer::drawnPixels() const { return drawn_ ? damage_->area() : 0; }
 
 void FrameRenderer::UpdateViewport() {
     int w = 0, h = 0;
@@ -408,64 +423,155 @@ bool FrameRenderer::OutputToScreen(float x, float y, Vector2& screen) const {
     return sx >= 0 && sy >= 0 && sx <= float(Screen::width) && sy <= float(Screen::height);
 }
 
-void FrameRenderer::Render() {
+void FrameRenderer::Invalidate() { invalid_ = true; }
+
+void FrameRenderer::SetOverlay(const std::string& text) { overlay_ = text; }
+
+void FrameRenderer::Record() {
+    detail::DrawRecord& rec = *next_;
+    rec.Clear();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    rec.width = w;
+    rec.height = h;
+    float sh = float(Screen::height);
+    rec.screen = SDL_Rect{int(viewX_), int(viewY_), int(std::lround(float(Screen::width) * viewScale_)),
+                          int(std::lround(sh * viewScale_))};
+    Camera* cam = Camera::main();
+    Color bg = cam ? cam->backgroundColor : Color{0.04f, 0.05f, 0.12f, 1};
+    rec.background = SDL_Color{To8(bg.r), To8(bg.g), To8(bg.b), 255};
+
+    float ox = viewX_, oy = viewY_;
+    // A vibration shakes the picture for a moment.
+    float since = Time::unscaledTime - Handheld::lastVibrationTime();
+    animating_ = since >= 0 && since < 0.35f;
+    if (animating_) {
+        float amp = 10 * viewScale_ * (1 - since / 0.35f);
+        ox += std::sin(since * 90) * amp;
+        oy += std::cos(since * 70) * amp * 0.5f;
+    }
+    Affine2D view{viewScale_, 0, 0, -viewScale_, ox, oy + sh * viewScale_};
+
+    Painter painter(rec, *cache_);
+    const auto& batches = list_->batches();
+    for (const ui::DrawItem& it : list_->items()) {
+        const ui::DrawBatch& b = batches[size_t(it.batch)];
+        Affine2D screenToOut = view * b.screenFromWorld;
+        if (ui::Graphic* g = it.graphic) {
+            Affine2D m = screenToOut * g->transform()->LocalToWorld();
+            rec.BeginItem(g);
+            if (auto* img = dynamic_cast<ui::Image*>(g))
+                painter.DrawImage(*img, m, it.alpha, b.pixelPerfect || Painter::AxisAligned(m));
+            else if (auto* text = dynamic_cast<ui::Text*>(g))
+                painter.DrawText(*text, m, it.alpha);
+            rec.EndItem();
+        } else if (ui::Renderer* r = it.renderer) {
+            Affine2D m = screenToOut * r->transform()->LocalToWorld();
+            rec.BeginItem(r);
+            if (auto* sr = dynamic_cast<ui::SpriteRenderer*>(r)) {
+                painter.DrawSprite(*sr, m, it.alpha);
+            } else if (auto* ps = r->gameObject()->GetComponent<ui::ParticleSystem>()) {
+                if (!ps->particles().empty()) animating_ = true;
+                painter.DrawParticles(*ps, *r, m, screenToOut, it.alpha);
+            }
+            rec.EndItem();
+        }
+    }
+    if (!overlay_.empty()) RecordOverlay();
+}
+
+void FrameRenderer::RecordOverlay() {
+    detail::DrawRecord& rec = *next_;
+    const int px = std::max(11, rec.height / 64);
+    const float pad = float(px) / 2, lineH = float(px) * 1.25f;
+    rec.BeginItem(&overlay_, false);
+    std::vector<std::pair<const detail::Tex*, float>> lines;
+    float widest = 0;
+    size_t at = 0;
+    while (at <= overlay_.size()) {
+        size_t end = overlay_.find('\n', at);
+        if (end == std::string::npos) end = overlay_.size();
+        const detail::Tex* t = cache_->Text(overlay_.substr(at, end - at), px, false, false);
+        lines.push_back({t, t ? float(t->w) : 0});
+        widest = std::max(widest, t ? float(t->w) : 0);
+        at = end + 1;
+    }
+    rec.Fill(SDL_Color{0, 0, 0, 170}, SDL_BLENDMODE_BLEND,
+             SDL_FRect{0, 0, widest + 2 * pad, float(lines.size()) * lineH + 2 * pad});
+    float y = pad;
+    for (auto& [t, w] : lines) {
+        if (t)
+            rec.Copy(t, SDL_Color{255, 255, 255, 255}, SDL_Rect{0, 0, t->w, t->h}, SDL_FRect{pad, y, float(t->w), float(t->h)}, 0);
+        y += lineH;
+    }
+    rec.EndItem();
+}
+
+void FrameRenderer::DrawRect(const SDL_Rect& rect) {
+    const detail::DrawRecord& rec = *next_;
+    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &rect);
+    const auto& items = rec.items();
+    SDL_Rect inner;
+    if (SDL_IntersectRect(&rect, &rec.screen, &inner)) {
+        SDL_RenderSetClipRect(renderer_, &inner);
+        SDL_SetRenderDrawColor(renderer_, rec.background.r, rec.background.g, rec.background.b, 255);
+        SDL_RenderFillRect(renderer_, &inner);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].clipToScreen && SDL_HasIntersection(&items[i].bounds, &inner))
+                drawCalls_ += rec.Replay(renderer_, i);
+    }
+    SDL_RenderSetClipRect(renderer_, &rect);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].clipToScreen && SDL_HasIntersection(&items[i].bounds, &rect)) drawCalls_ += rec.Replay(renderer_, i);
+}
+
+bool FrameRenderer::Render() {
     ++frame_;
     cache_->BeginFrame(frame_);
     drawCalls_ = 0;
     UpdateViewport();
     ui::Canvas::ForceUpdateCanvases();
-    ui::DrawList list;
-    list.Build();
-
-    float ox = viewX_, oy = viewY_;
-    // A vibration shakes the picture for a moment.
-    float since = Time::unscaledTime - Handheld::lastVibrationTime();
-    if (since >= 0 && since < 0.35f) {
-        float amp = 10 * viewScale_ * (1 - since / 0.35f);
-        ox += std::sin(since * 90) * amp;
-        oy += std::cos(since * 70) * amp * 0.5f;
+    list_->Build();
+    cache_->SetDeferring(true);
+    Record();
+    cache_->SetDeferring(false);
+    cache_->MakeDeferred();
+    // Double-buffered GPU output keeps no picture to draw on: all or nothing.
+    damage_->Compute(*last_, *next_, invalid_);
+    // Double-buffered GPU output keeps no picture to draw on: all or nothing.
+    if (!software_ && !damage_->rects().empty() && !damage_->full()) damage_->Compute(*last_, *next_, true);
+    drawn_ = !damage_->rects().empty();
+    if (drawn_) {
+        unshown_ = true;
+        const auto& rects = damage_->rects();
+        if (damage_->full() || unshownRects_.size() + rects.size() > 16) unshownAll_ = true;
+        if (!unshownAll_) unshownRects_.insert(unshownRects_.end(), rects.begin(), rects.end());
     }
-    float sh = float(Screen::height);
-    Affine2D view{viewScale_, 0, 0, -viewScale_, ox, oy + sh * viewScale_};
-
+    for (const SDL_Rect& r : damage_->rects()) DrawRect(r);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect clip{int(viewX_), int(viewY_), int(std::lround(float(Screen::width) * viewScale_)),
-                  int(std::lround(sh * viewScale_))};
-    Camera* cam = Camera::main();
-    Color bg = cam ? cam->backgroundColor : Color{0.04f, 0.05f, 0.12f, 1};
-    SDL_SetRenderDrawColor(renderer_, To8(bg.r), To8(bg.g), To8(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &clip);
-    SDL_RenderSetClipRect(renderer_, &clip);
-
-    Painter painter(renderer_, *cache_, drawCalls_);
-    const auto& batches = list.batches();
-    for (const ui::DrawItem& it : list.items()) {
-        const ui::DrawBatch& b = batches[size_t(it.batch)];
-        Affine2D screenToOut = view * b.screenFromWorld;
-        if (ui::Graphic* g = it.graphic) {
-            Affine2D m = screenToOut * g->transform()->LocalToWorld();
-            if (auto* img = dynamic_cast<ui::Image*>(g))
-                painter.DrawImage(*img, m, it.alpha, b.pixelPerfect || Painter::AxisAligned(m));
-            else if (auto* text = dynamic_cast<ui::Text*>(g))
-                painter.DrawText(*text, m, it.alpha);
-        } else if (ui::Renderer* r = it.renderer) {
-            Affine2D m = screenToOut * r->transform()->LocalToWorld();
-            if (auto* sr = dynamic_cast<ui::SpriteRenderer*>(r)) {
-                painter.DrawSprite(*sr, m, it.alpha);
-            } else if (auto* ps = r->gameObject()->GetComponent<ui::ParticleSystem>()) {
-                painter.DrawParticles(*ps, *r, m, screenToOut, it.alpha);
-            }
-        }
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::swap(last_, next_);
+    invalid_ = false;
     cache_->EndFrame();
+    return drawn_;
 }
 
-void FrameRenderer::Present() {
-    if (window_) SDL_RenderPresent(renderer_);
+void FrameRenderer::Present(bool all) {
+    if (!window_) return;
+    if (!software_) {
+        if (unshown_) SDL_RenderPresent(renderer_);
+        unshown_ = false;
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    if (all || unshownAll_)
+        SDL_UpdateWindowSurface(window_);
+    else if (unshown_)
+        SDL_UpdateWindowSurfaceRects(window_, unshownRects_.data(), int(unshownRects_.size()));
+    unshown_ = unshownAll_ = false;
+    unshownRects_.clear();
 }
 
 bool FrameRenderer::SavePng(const std::string& path) {
@@ -488,6 +594,16 @@ bool FrameRenderer::SavePng(const std::string& path) {
     if (!ok) Log::Error("Render: cannot write " + path);
     if (owned) SDL_FreeSurface(shot);
     return ok;
+}
+
+std::vector<uint32_t> FrameRenderer::ReadPixels() {
+    const int w = width(), h = height();
+    std::vector<uint32_t> px(size_t(std::max(0, w)) * size_t(std::max(0, h)));
+    if (px.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) {
+        Log::Error(std::string("Render: cannot read the frame back: ") + SDL_GetError());
+        px.clear();
+    }
+    return px;
 }
 
 FrameRenderer::Rgba FrameRenderer::PixelAt(int x, int y) {

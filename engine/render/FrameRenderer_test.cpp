@@ -4,11 +4,15 @@
 
 #include <filesystem>
 
+#include <functional>
+
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "engine/tween/ShortcutExtensions.h"
 #include "engine/ui/detail/UiTestSupport.h"
 
 namespace engine::render {
@@ -38,9 +42,95 @@ protected:
             for (int x = OutX(x0); x <= OutX(x1); ++x) n += IsBackground(out->PixelAt(x, y)) ? 0 : 1;
         return n;
     }
+    // Pixels where `out` differs from a fresh renderer drawing the whole frame.
+    int DiffersFromAFullFrame() {
+        auto full = FrameRenderer::CreateOffscreen(out->width(), out->height());
+        full->Render();
+        std::vector<uint32_t> a = out->ReadPixels(), b = full->ReadPixels();
+        if (a.size() != b.size() || a.empty()) return -1;
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    }
     GameObject* canvas = nullptr;
     std::unique_ptr<FrameRenderer> out;
 };
+
+TEST_F(RenderTest, OnlyWhatChangedIsDrawnAndTheOutputEqualsAFullFrame) {
+    WriteResource("Sprites1/disc.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                  "<circle cx=\"32\" cy=\"32\" r=\"30\" fill=\"#FFCC00\"/></svg>");
+    ui::Image* tile = MakeImage("Tile", canvas, {-200, 300}, {160, 160});
+    tile->sprite = ui::Sprite::Load("Sprites1/disc");
+    WriteResource("Sprites1/block.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">"
+                  "<rect width=\"30\" height=\"20\" fill=\"#FFFFFF\"/></svg>");
+    ui::Image* widget = MakeImage("Widget", canvas, {250, 300}, {300, 200}, Color(0, 1, 0, 1));
+    widget->sprite = ui::Sprite::Load("Sprites1/block");  // opaque: copied, not blended
+    auto* group = widget->gameObject()->AddComponent<ui::CanvasGroup>();
+    ui::Image* under = MakeImage("Under", canvas, {0, -300}, {400, 400}, Color(1, 1, 0, 1));
+    ui::Image* over = MakeImage("Over", canvas, {100, -250}, {300, 300}, Color(0, 1, 1, 0.6f));
+    ui::Image* spin = MakeImage("Spin", canvas, {-250, -650}, {200, 100}, Color(1, 0, 1, 1));
+    GameObject* label = GameObject::Create("Label", canvas->transform());
+    label->transform()->anchoredPosition = {0, 700};
+    label->transform()->sizeDelta = {1000, 160};
+    auto* text = label->AddComponent<ui::Text>();
+    text->text = "Score 10";
+    text->fontSize = 100;
+    text->color = Color::white();
+    text->alignment = ui::TextAnchor::MiddleCenter;
+
+    ASSERT_TRUE(out->Render());
+    EXPECT_EQ(out->drawnPixels(), 270 * 480) << "the first frame is drawn whole";
+    EXPECT_FALSE(out->Render()) << "nothing changed: nothing drawn";
+    EXPECT_EQ(out->drawCalls(), 0);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a widget's colour", [&] { widget->color = Color(0, 0, 1, 1); }},
+        {"a fade", [&] { group->alpha = 0.4f; }},
+        {"a tile moving by a fraction", [&] { tile->transform()->anchoredPosition += Vector2{37.5f, -21.25f}; }},
+        {"a text", [&] { text->text = "Score 2140"; }},
+        {"an object hidden", [&] { under->gameObject()->SetActive(false); }},
+        {"an object shown", [&] { under->gameObject()->SetActive(true); }},
+        {"a change of order", [&] { over->transform()->SetAsFirstSibling(); }},
+        {"a rotation", [&] { spin->transform()->localEulerAngles.z = 30; }},
+        {"a component disabled", [&] { over->set_enabled(false); }},
+        {"the camera's colour", [&] { Camera::main()->backgroundColor = Color(0.2f, 0, 0, 1); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_TRUE(out->Render()) << c.what;
+        EXPECT_GT(out->drawnPixels(), 0) << c.what;
+        EXPECT_EQ(DiffersFromAFullFrame(), 0) << c.what;
+        EXPECT_FALSE(out->Render()) << "idle after " << c.what;
+    }
+    // A small change redraws a small part.
+    widget->color = Color(1, 0, 0, 1);
+    ASSERT_TRUE(out->Render());
+    EXPECT_LT(out->drawnPixels(), 270 * 480 / 8);
+}
+
+TEST_F(RenderTest, ATweenIsDrawnEveryFrameUntilItsEnd) {
+    ui::Image* tile = MakeImage("Tile", canvas, {-300, 0}, {120, 120}, Color(1, 0, 0, 1));
+    out->Render();
+    // Linear: it moves whole output pixels every frame (a move of less
+    // than a pixel would draw the same pixels and need no drawing).
+    DOAnchorPos(tile->transform(), {300, 0}, 0.5f).SetEase(Ease::Linear);
+    int frames = 0, drawn = 0;
+    while (tile->transform()->anchoredPosition.x < 300 && frames < 100) {
+        Engine::Frame(1.0f / 60);
+        ++frames;
+        drawn += out->Render() ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, frames) << "every frame of the move shows";
+    EXPECT_EQ(DiffersFromAFullFrame(), 0);
+    Engine::Frame(1.0f / 60);
+    EXPECT_FALSE(out->Render()) << "at its end it stands still";
+}
 
 TEST_F(RenderTest, DrawsImagesTextAndAlphaWhereTheLayoutPutsThem) {
     MakeImage("Red", canvas, {-300, 500}, {200, 200}, Color(1, 0, 0, 1));

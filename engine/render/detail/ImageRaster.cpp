@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "engine/Log.h"
@@ -26,13 +27,21 @@ std::map<std::string, SvgDoc>& Docs() {
     static auto* m = new std::map<std::string, SvgDoc>();
     return *m;
 }
+// Rasters of different files may be made on several threads at once.
+std::mutex& DocsMutex() {
+    static auto* m = new std::mutex();
+    return *m;
+}
 
 void LogOnce(const std::string& file, const std::string& what) {
     static auto* seen = new std::set<std::string>();
+    static auto* mutex = new std::mutex();
+    std::lock_guard lock(*mutex);
     if (seen->insert(file).second) Log::Error("Render: " + what + " (" + file + ")");
 }
 
 SvgDoc* Svg(const std::string& file) {
+    std::lock_guard lock(DocsMutex());
     auto& docs = Docs();
     if (auto it = docs.find(file); it != docs.end()) return it->second.handle ? &it->second : nullptr;
     SvgDoc doc;

@@ -15,6 +15,7 @@ bool IsSvg(const std::string& file);
 bool ReadImageInfo(const std::string& file, Vector2& size, float border[4]);
 // The picture stretched to width x height (SVG), or at its own size (PNG:
 // width and height are ignored). Null on failure (logged once per file).
+// Several threads may rasterise at once, each a different file.
 SDL_Surface* RasterizeImage(const std::string& file, int width, int height);
 // True when every pixel is fully opaque.
 bool SurfaceIsOpaque(SDL_Surface* s);

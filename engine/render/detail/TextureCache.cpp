@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -24,8 +26,10 @@ int Step(float v, bool coarse) {
 }  // namespace
 
 TextureCache::~TextureCache() {
-    for (auto& [k, t] : sprites_) SDL_DestroyTexture(t.texture);
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto* m : {&sprites_, &texts_})
+        for (auto& [k, e] : *m)
+            for (auto& v : e.variants)
+                if (v.tex && v.tex->texture) SDL_DestroyTexture(v.tex->texture);
     if (dot_.texture) SDL_DestroyTexture(dot_.texture);
 }
 
@@ -47,50 +51,70 @@ Tex TextureCache::Upload(SDL_Surface* s) {
 
 const Tex* TextureCache::Sprite(const ui::Sprite& s, float w, float h) {
     if (s.file.empty()) return nullptr;
-    std::string key;
-    if (IsSvg(s.file)) {
-        auto& ch = churn_[s.file];
-        if (frame_ - ch.first > 60) ch = {frame_, 0};
-        bool coarse = ch.second > 4;
-        key = s.file + '|' + std::to_string(Step(w, coarse)) + 'x' + std::to_string(Step(h, coarse));
-        auto it = sprites_.find(key);
-        if (it == sprites_.end()) {
-            ++ch.second;
-            it = sprites_.emplace(key, Upload(RasterizeImage(s.file, Step(w, coarse), Step(h, coarse)))).first;
-        }
-        it->second.lastUsed = frame_;
-        return it->second.texture ? &it->second : nullptr;
-    }
     auto it = sprites_.find(s.file);
-    if (it == sprites_.end()) it = sprites_.emplace(s.file, Upload(RasterizeImage(s.file, 0, 0))).first;
-    it->second.lastUsed = frame_;
-    return it->second.texture ? &it->second : nullptr;
+    if (it == sprites_.end()) it = sprites_.emplace(s.file, Entry{}).first;
+    Entry& e = it->second;
+    int a = 0, b = 0;
+    const bool svg = IsSvg(s.file);
+    if (svg) {
+        if (frame_ - e.churnSince > 60) {
+            e.churnSince = frame_;
+            e.churn = 0;
+        }
+        const bool coarse = e.churn > 4;
+        a = Step(w, coarse);
+        b = Step(h, coarse);
+    }
+    for (Variant& v : e.variants)
+        if (v.a == a && v.b == b) {
+            v.tex->lastUsed = frame_;
+            return v.tex->texture ? v.tex.get() : nullptr;
+        }
+    if (svg) ++e.churn;
+    if (svg && deferring_) {
+        auto tex = std::make_unique<Tex>();
+        tex->w = a;
+        tex->h = b;
+        tex->lastUsed = frame_;
+        jobs_.push_back(Job{s.file, a, b, tex.get(), nullptr});
+        const Tex* t = tex.get();
+        e.variants.push_back(Variant{a, b, std::move(tex)});
+        ++count_;
+        return t;
+    }
+    Variant v{a, b, std::make_unique<Tex>(Upload(RasterizeImage(s.file, a, b)))};
+    const Tex* t = v.tex->texture ? v.tex.get() : nullptr;
+    e.variants.push_back(std::move(v));
+    ++count_;
+    return t;
 }
 
 const Tex* TextureCache::Text(const std::string& text, int px, bool bold, bool italic) {
     if (text.empty()) return nullptr;
-    std::string key = text;
-    key += '\x1f';
-    key += std::to_string(px);
-    key += bold ? 'b' : '-';
-    key += italic ? 'i' : '-';
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        Tex t;
-        if (TTF_Font* f = FontLibrary::Get().Font(px, bold, italic)) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-                SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(s);
-                s = c;
-            }
-            t = Upload(s);
-            t.opaque = false;
+    auto it = texts_.find(text);
+    if (it == texts_.end()) it = texts_.emplace(text, Entry{}).first;
+    const int style = (bold ? 1 : 0) | (italic ? 2 : 0);
+    for (Variant& v : it->second.variants)
+        if (v.a == px && v.b == style) {
+            v.tex->lastUsed = frame_;
+            return v.tex->texture ? v.tex.get() : nullptr;
         }
-        it = texts_.emplace(std::move(key), t).first;
+    Tex t;
+    if (TTF_Font* f = FontLibrary::Get().Font(px, bold, italic)) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            s = c;
+        }
+        t = Upload(s);
+        t.opaque = false;
     }
-    it->second.lastUsed = frame_;
-    return it->second.texture ? &it->second : nullptr;
+    Variant v{px, style, std::make_unique<Tex>(t)};
+    const Tex* out = v.tex->texture ? v.tex.get() : nullptr;
+    it->second.variants.push_back(std::move(v));
+    ++count_;
+    return out;
 }
 
 const Tex* TextureCache::SoftDot() {
@@ -115,20 +139,59 @@ const Tex* TextureCache::SoftDot() {
     return dot_.texture ? &dot_ : nullptr;
 }
 
-void TextureCache::EndFrame() {
-    auto sweep = [&](std::unordered_map<std::string, Tex>& m, uint64_t age) {
-        for (auto it = m.begin(); it != m.end();) {
-            if (frame_ - it->second.lastUsed > age) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = m.erase(it);
+void TextureCache::MakeDeferred() {
+    if (jobs_.empty()) return;
+    // One file's rasters on one thread: a picture's parsed document is not
+    // drawn from two threads at once.
+    std::stable_sort(jobs_.begin(), jobs_.end(), [](const Job& x, const Job& y) { return x.file < y.file; });
+    std::vector<std::pair<size_t, size_t>> groups;
+    for (size_t i = 0; i < jobs_.size();) {
+        size_t j = i;
+        while (j < jobs_.size() && jobs_[j].file == jobs_[i].file) ++j;
+        groups.push_back({i, j});
+        i = j;
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t g; (g = next.fetch_add(1)) < groups.size();)
+            for (size_t k = groups[g].first; k < groups[g].second; ++k)
+                jobs_[k].surface = RasterizeImage(jobs_[k].file, jobs_[k].w, jobs_[k].h);
+    };
+    const size_t helpers = std::min<size_t>(groups.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (Job& j : jobs_) {
+        const uint64_t used = j.tex->lastUsed;
+        *j.tex = Upload(j.surface);
+        j.tex->lastUsed = used;
+    }
+    jobs_.clear();
+}
+
+void TextureCache::Sweep(std::unordered_map<std::string, Entry>& m, uint64_t age) {
+    for (auto it = m.begin(); it != m.end();) {
+        auto& vs = it->second.variants;
+        for (size_t i = 0; i < vs.size();) {
+            if (frame_ - vs[i].tex->lastUsed > age) {
+                if (vs[i].tex->texture) SDL_DestroyTexture(vs[i].tex->texture);
+                vs.erase(vs.begin() + long(i));
+                --count_;
             } else {
-                ++it;
+                ++i;
             }
         }
-    };
+        it = vs.empty() && frame_ - it->second.churnSince > 60 ? m.erase(it) : std::next(it);
+    }
+}
+
+void TextureCache::EndFrame() {
     if (frame_ % 30 != 0) return;
-    sweep(texts_, texts_.size() > 400 ? 30 : 600);
-    sweep(sprites_, sprites_.size() > 300 ? 60 : 1800);
+    // Textures drawn in the last frame are never freed: the frame's
+    // commands are compared with the next one's by texture address.
+    Sweep(texts_, texts_.size() > 400 ? 30 : 600);
+    Sweep(sprites_, sprites_.size() > 300 ? 60 : 1800);
 }
 
 }  // namespace engine::render::detail

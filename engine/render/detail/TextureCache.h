@@ -1,11 +1,14 @@
 // Textures of one SDL renderer: sprites rasterised near the size they are
 // drawn at, text runs, and a soft dot for untextured particles. Entries
-// not used for a while are freed.
+// not used for a while are freed. Lookups of textures already made
+// allocate nothing (they run for every item of every frame), and a Tex
+// keeps its address while it lives, so a frame's draw commands may hold it.
 #pragma once
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -39,17 +42,43 @@ public:
     const Tex* SoftDot();
 
     void BeginFrame(uint64_t frame) { frame_ = frame; }
+    // While deferring, an SVG raster not made yet is only sized (its Tex
+    // has no texture); MakeDeferred then makes them all, on several threads
+    // when there are several, and uploads them. A frame's first sight of
+    // many pictures (the first frame, a window opening) waits for the
+    // slowest of them instead of all of them in turn.
+    void SetDeferring(bool on) { deferring_ = on; }
+    void MakeDeferred();
     void EndFrame();
-    int size() const { return int(sprites_.size() + texts_.size()); }
+    int size() const { return count_; }
 
 private:
     Tex Upload(SDL_Surface* s);
+    // One variant of a file or text: a raster size, or a pixel size and style.
+    struct Variant {
+        int a = 0, b = 0;
+        std::unique_ptr<Tex> tex;
+    };
+    struct Entry {
+        std::vector<Variant> variants;
+        // Rasters made lately: sprites whose drawn size keeps changing
+        // (animated) get coarser size steps.
+        uint64_t churnSince = 0;
+        int churn = 0;
+    };
+    void Sweep(std::unordered_map<std::string, Entry>& m, uint64_t age);
+    struct Job {
+        std::string file;
+        int w, h;
+        Tex* tex;
+        SDL_Surface* surface;
+    };
     SDL_Renderer* renderer_;
     uint64_t frame_ = 0;
-    std::unordered_map<std::string, Tex> sprites_, texts_;
-    // Recent raster sizes per sprite file: sprites whose drawn size keeps
-    // changing (animated) get coarser size steps.
-    std::unordered_map<std::string, std::pair<uint64_t, int>> churn_;
+    bool deferring_ = false;
+    std::vector<Job> jobs_;
+    std::unordered_map<std::string, Entry> sprites_, texts_;
+    int count_ = 0;
     Tex dot_;
 };
 
