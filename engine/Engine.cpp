@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/detail/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/tween/DOTween.h"
 
 namespace engine {
 
