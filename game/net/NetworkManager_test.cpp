@@ -149,7 +149,9 @@ TEST_F(NetworkManagerTest, EveryFaultEndsTheRequest) {
         EXPECT_EQ(errors, 1);
         EXPECT_EQ(callbacks, 0);
         EXPECT_EQ(handlers, r.handlers);
-        if (*r.log) EXPECT_TRUE(Logged(r.log));
+        if (*r.log) {
+            EXPECT_TRUE(Logged(r.log));
+        }
         EXPECT_EQ(Toast(), r.toast) << "a notice shows only its text";
     }
     // And the next request goes through.
@@ -263,7 +265,9 @@ TEST_F(NetworkManagerTest, RedirectsHugeRepliesAndForeignCertificatesFail) {
         r.set_content(R"({"unclaimedRed":9})", "application/json");
     });
     web.server().Post("/big//b/game/pass", [](const httplib::Request&, httplib::Response& r) {
-        r.set_content(std::string((1 << 20) + 1, ' ') + "{}", "application/json");
+        std::string big(size_t(1) << 20, ' ');  // past the cap with what follows
+        big += "{}";
+        r.set_content(big, "application/json");
     });
     web.Start();
 

@@ -1,6 +1,5 @@
 #include "tests/support/FakeGameServer.h"
 
-#include <chrono>
 
 namespace testsupport {
 
@@ -12,9 +11,8 @@ FakeGameServer::FakeGameServer() {
     web_.server().set_keep_alive_max_count(1);
     web_.server().Post(".*", [this](const httplib::Request& q, httplib::Response& r) {
         const std::string path = Normalize(q.path);
-        std::unique_lock lock(mutex_);
+        std::lock_guard lock(mutex_);
         received_.push_back({q.path, q.body, q.get_header_value("gamePackage"), q.get_header_value("deviceudid")});
-        released_.wait_for(lock, std::chrono::seconds(10), [&] { return stopping_ || !held_[path]; });
         Reply reply{"TIPS:not scripted", 200};
         auto& queue = scripted_[path];
         if (!queue.empty()) {
@@ -27,12 +25,6 @@ FakeGameServer::FakeGameServer() {
         r.set_content(reply.body, "application/json");
     });
     web_.Start();
-}
-
-FakeGameServer::~FakeGameServer() {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    released_.notify_all();
 }
 
 std::string FakeGameServer::Normalize(const std::string& path) {
@@ -49,17 +41,6 @@ void FakeGameServer::Answer(const std::string& path, std::string body, int statu
 void FakeGameServer::AnswerAlways(const std::string& path, std::string body, int status) {
     std::lock_guard lock(mutex_);
     standing_[Normalize(path)] = {std::move(body), status};
-}
-
-void FakeGameServer::Hold(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    held_[Normalize(path)] = true;
-}
-
-void FakeGameServer::Release() {
-    std::lock_guard lock(mutex_);
-    held_.clear();
-    released_.notify_all();
 }
 
 std::vector<FakeGameServer::Received> FakeGameServer::Requests() const {

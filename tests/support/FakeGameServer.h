@@ -3,14 +3,12 @@
 // next reply scripted for its path (leading slashes collapsed, as the real
 // server does), else the standing reply of the path, else the notice
 // "TIPS:not scripted". The catalogue and the login answer by default, so an
-// overseas manager started on it logs in as player 1. A held path keeps its
-// requests waiting until Release().
+// overseas manager started on it logs in as player 1.
 //
 //   testsupport::FakeGameServer fake;
 //   fake.Answer("/b/shop", R"({"result":true,"currentGold":900})");
 //   Abroad2Manager::Instance()->StartServer({fake.Url()});
 #pragma once
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,14 +28,11 @@ public:
     };
 
     FakeGameServer();
-    ~FakeGameServer();
 
     std::string Url() const { return web_.Url(""); }
 
     void Answer(const std::string& path, std::string body, int status = 200);
     void AnswerAlways(const std::string& path, std::string body, int status = 200);
-    void Hold(const std::string& path);
-    void Release();
 
     std::vector<Received> Requests() const;
     // Requests of `path` (slashes collapsed) so far.
@@ -52,11 +47,8 @@ private:
     };
 
     mutable std::mutex mutex_;
-    std::condition_variable released_;
     std::map<std::string, std::vector<Reply>> scripted_;
     std::map<std::string, Reply> standing_;
-    std::map<std::string, bool> held_;
-    bool stopping_ = false;
     std::vector<Received> received_;
     LoopbackHttpServer web_;  // last: stops (and waits for its handlers) first
 };
