@@ -11,6 +11,7 @@ bool Application::isPlaying = true;
 bool Application::isFocused = true;
 bool Application::quitRequested = false;
 std::string Application::platform = "Android";
+std::string Application::identifier = "com.morvelith.game";
 
 bool Application::EnsurePersistentDataPath() {
     std::error_code ec;

@@ -15,6 +15,8 @@ public:
     static bool isFocused;
     static bool quitRequested;
     static std::string platform; // "Android" on the desktop stand-in
+    // The app's package identifier, as the host reports it.
+    static std::string identifier;
 
     static void Quit() { quitRequested = true; }
     // Creates the persistent folder if needed.

@@ -25,7 +25,9 @@ bool JsonReader::WrongType(std::string_view expected, const nlohmann::json& got)
 }
 
 bool JsonReader::Problem(std::string_view problem) {
-    Log::Warning(Concat(Path(), ": ", problem));
+    std::string line = Concat(Path(), ": ", problem);
+    Log::Warning(line);
+    if (problemCount_++ == 0) firstProblem_ = std::move(line);
     return false;
 }
 

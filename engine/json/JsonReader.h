@@ -47,6 +47,12 @@ public:
 
     std::string Path() const;
 
+    // How many problems this reader logged, and the first one's text
+    // ("<path>: <problem>"): a caller that must refuse a record with any bad
+    // field (a server reply) reads these after the mapping.
+    int ProblemCount() const { return problemCount_; }
+    const std::string& FirstProblem() const { return firstProblem_; }
+
 private:
     struct Segment {
         enum class Kind : std::uint8_t { Member, Index, Key };
@@ -57,6 +63,8 @@ private:
 
     std::string_view root_;
     std::vector<Segment> path_;
+    int problemCount_ = 0;
+    std::string firstProblem_;
 };
 
 inline JsonReader::Scope::~Scope() { reader_.path_.pop_back(); }

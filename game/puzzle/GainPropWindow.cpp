@@ -10,7 +10,8 @@
 #include "game/frame/TipsManager.h"
 #include "game/i18n/GameLanguageLocalizationManager.h"
 #include "game/i18n/Localization.h"
-#include "game/net/CGGainProp.h"
+#include "game/net/messages/b/CGGainProp.h"
+#include "game/net/messages/b/GCGainProp.h"
 #include "game/puzzle/GainPropData.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PuzzleADManager.h"
@@ -51,12 +52,6 @@ void GainPropWindow::InitBtn() {
     UIWindowBase::InitBtn();
     if (ad) ad->onClick.AddListener([this] { AdButton(); });
     if (shop) shop->onClick.AddListener([this] { ShopButton(); });
-    vesk::CGBase::errorHandlerAction.push_back([self = engine::Ref<GainPropWindow>(this)](const vesk::CGBase::Sent& sent) {
-        if (!self || !self->buying_ || sent.receiveType != "GCGainProp") return;
-        // The player may simply try again: the window stays.
-        self->buying_ = false;
-        engine::Log::Info("发送失败");
-    });
 }
 
 void GainPropWindow::AdButton() {
@@ -92,8 +87,10 @@ void GainPropWindow::ShopButton() {
     const PrefsType bought = type;
     // The server has taken the gold once it answers: the prop is granted
     // even when the window went with its scene meanwhile.
-    CGGainProp(id).SendBMessage(5000).AddBMessageEvent(
-        [self = engine::Ref<GainPropWindow>(this), bought](vesk::GCBase* answer) {
+    engine::Ref<GainPropWindow> self = this;
+    CGGainProp(id)
+        .SendBMessage(5000)
+        .AddBMessageEvent([self, bought](vesk::GCBase* answer) {
             if (self) self->buying_ = false;
             auto* reply = dynamic_cast<GCGainProp*>(answer);
             if (!reply) {
@@ -107,6 +104,11 @@ void GainPropWindow::ShopButton() {
                 GoldLimitTip();
             }
             if (self) self->CloseWindow();
+        })
+        .AddErrorAction([self] {
+            // The player may simply try again: the window stays.
+            if (self) self->buying_ = false;
+            engine::Log::Info("发送失败");
         });
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/Text.h"
 #include "engine/input/TestInput.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/Screen.h"
@@ -14,10 +15,13 @@
 #include "engine/ui/Text.h"
 #include "game/frame/TipsManager.h"
 #include "game/frame/UIManager.h"
-#include "game/net/CGGainProp.h"
+#include "game/net/CGBase.h"
+#include "game/net/messages/b/CGGamePass.h"
 #include "game/puzzle/GainPropData.h"
 #include "game/puzzle/PropPanel.h"
+#include "game/rewards/overseas/Abroad2Manager.h"
 #include "tests/support/FakeAdAdapter.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/PuzzleTest.h"
 
 using engine::input::TestInput;
@@ -30,6 +34,9 @@ protected:
         PuzzleTest::SetUp();
         WriteSounds({"按钮", "get_coins"});
         LoadMain();
+        Abroad2Manager* abroad = Abroad2Manager::Instance();
+        abroad->StartServer({server.Url()});
+        ASSERT_TRUE(FramesUntil([abroad] { return abroad->isLoginSuccess; }));
         SetBoard({"0123"});
     }
     // The HUD button of `type` pressed with none left; the window once its
@@ -48,12 +55,11 @@ protected:
         TipsManager* t = TipsManager::Instance();
         return t && t->tipIsPlaying ? t->tips->text : "";
     }
-    static void Answer(bool result, int currentGold) {
-        GCGainProp reply;
-        reply.result = result;
-        reply.currentGold = currentGold;
-        ASSERT_TRUE(vesk::CGBase::Deliver("GCGainProp", &reply));
+    void Answer(bool result, int currentGold) {
+        server.Answer("/b/shop", engine::Concat(R"({"currentGold":)", currentGold, R"(,"sumCash":0,"result":)",
+                                                result ? "true" : "false", "}"));
     }
+    testsupport::FakeGameServer server;
 };
 
 TEST_F(GainPropWindowTest, DataNamesThePropByCounterOrByShopNumber) {
@@ -106,7 +112,8 @@ TEST_F(GainPropWindowTest, TooLittleServerGoldShowsTheTipAndSendsNothing) {
     EXPECT_TRUE(game()->isAD);
     ASSERT_TRUE(TestInput::Click(w->shop->gameObject()));
     EXPECT_EQ(Tip(), "Not enough gold");
-    EXPECT_TRUE(vesk::CGBase::outbox.empty());
+    Frames(5);
+    EXPECT_EQ(server.Count("/b/shop"), 0);
     EXPECT_EQ(Played("get_coins"), 0);
     EXPECT_FALSE(Open());
     EXPECT_FALSE(game()->isAD) << "closing lets the end-of-level countdown run again";
@@ -119,23 +126,24 @@ TEST_F(GainPropWindowTest, TheShopAnswerGrantsOrRefuses) {
         int count, gold;
         const char* tip;
     } cases[] = {{true, 1, 1000, ""}, {false, 0, 3000, "Not enough gold"}};
+    int sent = 0;
     for (auto c : cases) {
         SCOPED_TRACE(c.result);
-        vesk::CGBase::outbox.clear();
         Frames(120);  // any earlier tip is gone
         GainPropWindow* w = OpenFor(PrefsType::popOneCount, 2000, 3000);
+        Answer(c.result, 1000);
         ASSERT_TRUE(TestInput::Click(w->shop->gameObject()));
-        ASSERT_EQ(vesk::CGBase::outbox.size(), 1u);
-        EXPECT_EQ(vesk::CGBase::outbox[0].path, "/b/shop");
-        EXPECT_EQ(vesk::CGBase::outbox[0].timeout, 5000);
+        TestInput::Click(w->shop->gameObject());  // a second tap before the answer asks for nothing
         EXPECT_TRUE(Open()) << "waits for the answer";
         EXPECT_EQ(Played("get_coins"), c.result ? 1 : 2);
-        Answer(c.result, 1000);
+        ASSERT_TRUE(FramesUntil([this] { return !Open(); }));
+        ASSERT_EQ(server.Count("/b/shop"), ++sent);
+        EXPECT_EQ(server.Requests().back().path, "//b/shop");
+        EXPECT_EQ(server.Requests().back().body, R"({"userID":1,"shopId":3})");
         EXPECT_EQ(game()->popOneCount(), c.count);
         EXPECT_EQ(PropPanel::Instance()->popOneCount->text, c.count ? "1" : "+");
         EXPECT_EQ(vesk::CGBase::GetPlayerGold(), c.gold);
         EXPECT_EQ(Tip(), c.tip);
-        EXPECT_FALSE(Open());
         EXPECT_FALSE(game()->isAD);
     }
 }
@@ -143,16 +151,21 @@ TEST_F(GainPropWindowTest, TheShopAnswerGrantsOrRefuses) {
 TEST_F(GainPropWindowTest, AFailedRequestIsLoggedAndTheWindowStays) {
     GainPropWindow* w = OpenFor(PrefsType::randomCount, 2000, 2500);
     // Someone else's failure is not this window's.
-    vesk::CGBase::Fail({"GCGamePass", "/b/game/pass", 5000});
+    server.Answer("/b/game/pass", "", 500);
+    CGGamePass().SendBMessage(5000);
+    ASSERT_TRUE(FramesUntil([this] { return Logged("Network Error GCGamePass"); }));
     EXPECT_FALSE(Logged("发送失败"));
-    ASSERT_TRUE(TestInput::Click(w->shop->gameObject()));
-    ASSERT_EQ(vesk::CGBase::outbox.size(), 1u);
-    vesk::CGBase::Fail(vesk::CGBase::outbox[0]);
-    EXPECT_EQ(CountLogged("发送失败"), 1);
-    EXPECT_TRUE(Open());
-    EXPECT_TRUE(game()->isAD);
-    EXPECT_EQ(game()->randomCount(), 0);
-    EXPECT_EQ(Tip(), "");
+    for (const char* answer : {"", "TIPS:try later", "{\"currentGold\":"}) {
+        SCOPED_TRACE(answer);
+        server.Answer("/b/shop", answer, *answer ? 200 : 500);
+        const int before = CountLogged("发送失败");
+        ASSERT_TRUE(TestInput::Click(w->shop->gameObject()));
+        ASSERT_TRUE(FramesUntil([&] { return CountLogged("发送失败") == before + 1; }));
+        EXPECT_TRUE(Open());
+        EXPECT_TRUE(game()->isAD);
+        EXPECT_EQ(game()->randomCount(), 0);
+    }
+    EXPECT_EQ(server.Count("/b/shop"), 3) << "each failure lets the player try again";
 }
 
 TEST_F(GainPropWindowTest, TheVideoGrantsOneOnlyWhenItWasShown) {

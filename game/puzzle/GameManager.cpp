@@ -18,7 +18,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdManager.h"
 #include "game/frame/UIManager.h"
-#include "game/net/CGGamePass.h"
+#include "game/net/messages/b/CGGamePass.h"
+#include "game/net/messages/b/GCGamePass.h"
 #include "game/puzzle/BoardCursor.h"
 #include "game/puzzle/Cat.h"
 #include "game/puzzle/CoinPanel.h"
@@ -35,6 +36,7 @@
 #include "game/puzzle/SoundMan.h"
 #include "game/puzzle/StarsShow.h"
 #include "game/puzzle/StartPanel.h"
+#include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/tracking/DataTrackingManager.h"
 
 ENGINE_REGISTER_COMPONENT(GameManager, startPanl, propPanl, gamePanl, textAnimObj, frame, sizeScale);
@@ -653,10 +655,16 @@ void GameManager::ToGamePanel() {
 void GameManager::CheckPopRed() {
     if (!ispopred || !isInit) return;
     engine::Ref<GameManager> self = this;
-    CGGamePass request;
-    request.SendBMessage(5000).AddBMessageEvent([self](vesk::GCBase* reply) {
-        if (self) self->receiveGamePass(reply);
-    });
+    CGGamePass()
+        .SendBMessage(5000)
+        .AddBMessageEvent([self](vesk::GCBase* reply) {
+            if (self) self->receiveGamePass(reply);
+        })
+        // Failed, refused or unanswered: the cycle goes on through the
+        // cooldown instead of waiting for good.
+        .AddErrorAction([self] {
+            if (self) self->ReLoadTime();
+        });
     ispopred = false;
     corSaret = false;
 }
@@ -665,12 +673,14 @@ void GameManager::receiveGamePass(vesk::GCBase* gcBase) {
     auto* pass = dynamic_cast<GCGamePass*>(gcBase);
     if (!pass) {
         engine::Log::Error("receiveGamePass: the answer is not a GCGamePass");
+        ReLoadTime();
         return;
     }
-    VeskGames::ad::AdManager::Instance()->hideNative();
-    // The money window and the overseas manager's reward state belong to the
-    // reward layer; until it exists the answer ends here.
-    engine::Log::Info(engine::Concat("game pass: unclaimedRed ", pass->unclaimedRed));
+    engine::Ref<GameManager> self = this;
+    // The money window's close hands the cycle to its cooldown.
+    Abroad2Manager::Instance()->receiveGamePass(*pass, [self] {
+        if (self) self->ReLoadTime();
+    });
 }
 
 void GameManager::ReLoadTime() {

@@ -15,15 +15,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/frame/UIManager.h"
-#include "game/net/CGGamePass.h"
+#include "game/net/messages/b/GCGamePass.h"
 #include "game/puzzle/Cat.h"
-#include "game/puzzle/PuzzleBot.h"
 #include "game/puzzle/ContinueData.h"
 #include "game/puzzle/GamePanel.h"
 #include "game/puzzle/PropPanel.h"
+#include "game/puzzle/PuzzleBot.h"
 #include "game/puzzle/ScoreAnimScript.h"
 #include "game/puzzle/StarsShow.h"
 #include "game/puzzle/StartPanel.h"
+#include "game/rewards/overseas/Abroad2Manager.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/PuzzleTest.h"
 
 using engine::PlayerPrefs;
@@ -313,37 +315,51 @@ TEST_F(GameManagerTest, TapsFollowThePropMode) {
 }
 
 TEST_F(GameManagerTest, GamePassRequestCycle) {
+    testsupport::FakeGameServer fake;
     GameManager* g = LoadMain();
+    Abroad2Manager* abroad = Abroad2Manager::Instance();
+    abroad->StartServer({fake.Url()});
+    ASSERT_TRUE(FramesUntil([&] { return abroad->isLoginSuccess; }, 10, 0.02f));
     auto show = SetBoard({"0011"});
     show->Pop(0 * 16 + 9);
     ASSERT_TRUE(RunUntil([&] { return g->IsBoardIdle(); }, 2));
-    EXPECT_TRUE(vesk::CGBase::outbox.empty()) << "the reward layer is not ready";
+    Frames(5, 0.02f);
+    EXPECT_EQ(fake.Count("/b/game/pass"), 0) << "the reward layer is not ready";
 
     g->isInit = true;
+    fake.Answer("/b/game/pass", R"({"unclaimedRed":1.5})");
     show->Pop(0 * 16 + 9);
-    ASSERT_TRUE(RunUntil([&] { return g->IsBoardIdle(); }, 2));
-    ASSERT_EQ(vesk::CGBase::outbox.size(), 1u);
-    EXPECT_EQ(vesk::CGBase::outbox[0].path, "/b/game/pass");
-    EXPECT_EQ(vesk::CGBase::outbox[0].timeout, 5000);
-    EXPECT_FALSE(g->ispopred);
+    ASSERT_TRUE(RunUntil([&] { return !g->ispopred; }, 2));
     EXPECT_FALSE(g->corSaret);
-
-    // A reply of the wrong type stops the handler.
-    vesk::GCBase wrong;
-    vesk::CGBase::messagesBEventDic.at("GCGamePass")(&wrong);
-    EXPECT_TRUE(Logged("not a GCGamePass"));
-    GCGamePass pass;
-    pass.unclaimedRed = 1.5;
-    vesk::CGBase::messagesBEventDic.at("GCGamePass")(&pass);
-
-    // The money window closed: cooldown of popRedPacket seconds.
-    g->ReLoadTime();
-    EXPECT_TRUE(g->corSaret);
-    Frames(g->popRedPacket * 50 - 1, 0.02f);
+    // The answer opens the money window, which in this form closes at once:
+    // its close starts the cooldown of popRedPacket seconds.
+    ASSERT_TRUE(FramesUntil([&] { return g->corSaret; }, 10, 0.02f));
+    EXPECT_EQ(abroad->currType, RewardType::Cash);
+    EXPECT_EQ(abroad->unclaimedRewardNum, 1.5);
+    ASSERT_EQ(fake.Count("/b/game/pass"), 1);
+    EXPECT_EQ(fake.Requests().back().body, R"({"userID":1})");
+    Frames(g->popRedPacket * 50 - 2, 0.02f);
     g->ReLoadTime();  // ignored while the cooldown has run since the request
     EXPECT_FALSE(g->ispopred);
     Frames(2, 0.02f);
     EXPECT_TRUE(g->ispopred);
+
+    // A refused request (a notice) also ends in the cooldown, not in a
+    // cycle that never asks again.
+    fake.Answer("/b/game/pass", "TIPS:busy");
+    g->CheckPopRed();
+    EXPECT_FALSE(g->ispopred);
+    ASSERT_TRUE(FramesUntil([&] { return g->corSaret; }, 10, 0.02f));
+    Frames(g->popRedPacket * 50, 0.02f);
+    EXPECT_TRUE(g->ispopred);
+
+    // An answer of another type stops the handler before the window and
+    // re-arms the cycle all the same.
+    g->CheckPopRed();
+    vesk::GCBase wrong;
+    g->receiveGamePass(&wrong);
+    EXPECT_TRUE(Logged("not a GCGamePass"));
+    EXPECT_TRUE(g->corSaret);
 }
 
 TEST_F(GameManagerTest, ALostLevelOpensTheContinueWindowWithTheLevelStartScore) {

@@ -8,13 +8,14 @@
 #include "engine/ui/Text.h"
 #include "game/frame/TipsManager.h"
 #include "game/frame/UIManager.h"
-#include "game/net/CGReceiveReward.h"
+#include "game/net/CGBase.h"
 #include "game/puzzle/ContinueWindow.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/PassGiftBagWindow.h"
 #include "game/puzzle/PropPanel.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "tests/support/FakeAdAdapter.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/PuzzleTest.h"
 
 using engine::PlayerPrefs;
@@ -141,16 +142,17 @@ protected:
     PassGiftBagWindow* OpenWithTwoGifts() {
         GameManager* g = LoadStoredRun(4, 5000, 2);
         g->isInit = true;
-        Abroad2Manager::Instance()->gcLogin.currentGold = 100;
+        server.AnswerAlways("/login/v2", R"({"id":1,"currentGold":100})");
+        Abroad2Manager* abroad = Abroad2Manager::Instance();
+        abroad->StartServer({server.Url()});
+        if (!FramesUntil([abroad] { return abroad->isLoginSuccess; })) return nullptr;
         fake = testsupport::FakeAdAdapter::Install();
         g->ContinueGame();
         return Window<PassGiftBagWindow>(WindowType::PassGiftBagWindow);
     }
-    void Answer(int currentGold) {
-        GCReceiveReward reply;
-        reply.currentGold = currentGold;
-        ASSERT_TRUE(vesk::CGBase::Deliver("GCReceiveReward", &reply));
-    }
+    void Answer(const std::string& body) { server.Answer("/b/receive/reward", body); }
+    int Claims() const { return server.Count("/b/receive/reward"); }
+    testsupport::FakeGameServer server;
     std::shared_ptr<testsupport::FakeAdAdapter> fake;
 };
 
@@ -162,15 +164,16 @@ TEST_F(GiftClaimTest, TwoGiftsAreClaimedOneAfterTheOther) {
     EXPECT_TRUE(game()->propPanl->sequence.IsPlaying());
     Abroad2Manager::Instance()->currType = RewardType::Turntable;
 
+    Answer(R"({"currentGold":150})");
     ClickWhenShown(w->ad);
     TestInput::Click(w->ad->gameObject());  // a second tap before the answer asks for nothing
-    ASSERT_EQ(vesk::CGBase::outbox.size(), 1u);
-    EXPECT_EQ(vesk::CGBase::outbox[0].path, "/b/receive/reward");
     EXPECT_EQ(Abroad2Manager::Instance()->currType, RewardType::Coin);
-    Answer(150);
+    ASSERT_TRUE(FramesUntil([&] { return game()->giftLevel() == 3; }));
+    ASSERT_EQ(Claims(), 1);
+    EXPECT_EQ(server.Requests().back().path, "//b/receive/reward");
+    EXPECT_EQ(server.Requests().back().body, R"({"userID":1,"id":3,"operateType":2})");
     EXPECT_EQ(Abroad2Manager::Instance()->currType, RewardType::Turntable);
     EXPECT_EQ(fake->rewardShows, 1);
-    EXPECT_EQ(game()->giftLevel(), 3);
     EXPECT_EQ(PlayerPrefs::GetInt("giftLevel"), 3);
     EXPECT_EQ(vesk::CGBase::GetPlayerGold(), 150);
     EXPECT_EQ(w->percent->text, "3/3") << "bounced and shown again";
@@ -178,29 +181,37 @@ TEST_F(GiftClaimTest, TwoGiftsAreClaimedOneAfterTheOther) {
     EXPECT_TRUE(Showing(WindowType::PassGiftBagWindow));
     EXPECT_TRUE(w->ad->interactable);
 
+    Answer(R"({"currentGold":230})");
     ClickWhenShown(w->ad);
-    Answer(230);
+    ASSERT_TRUE(FramesUntil([&] { return game()->giftLevel() == 4; }));
     EXPECT_EQ(w->coin->text, "80");
-    EXPECT_EQ(game()->giftLevel(), 4);
     EXPECT_FALSE(w->ad->interactable);
     EXPECT_FALSE(UIManager::Instance()->IsShowing(WindowType::PassGiftBagWindow));
     EXPECT_FALSE(game()->propPanl->sequence.IsPlaying()) << "no gift left: the HUD gift stops wiggling";
     EXPECT_TRUE(IntroRunning()) << "a level-start gift window always ends with the intro";
 }
 
-TEST_F(GiftClaimTest, NoGainOrAWrongAnswerPaysNothing) {
+TEST_F(GiftClaimTest, NoGainOrAFailedClaimPaysNothing) {
     PassGiftBagWindow* w = OpenWithTwoGifts();
     ASSERT_TRUE(w);
-    ClickWhenShown(w->ad);
-    vesk::GCBase wrong;
-    ASSERT_TRUE(vesk::CGBase::Deliver("GCReceiveReward", &wrong));
-    EXPECT_TRUE(Logged("the answer is not a GCReceiveReward"));
-    EXPECT_TRUE(Showing(WindowType::PassGiftBagWindow));
+    Abroad2Manager::Instance()->currType = RewardType::Turntable;
+    // Refused, lost or unreadable: the claim ends and may be made again.
+    for (const char* answer : {"TIPS:not now", "", "{\"currentGold\":1e99}"}) {
+        SCOPED_TRACE(answer);
+        const int before = Claims();
+        Answer(answer);
+        ClickWhenShown(w->ad);
+        ASSERT_TRUE(FramesUntil([&] { return Claims() == before + 1 && !w->claiming(); }));
+        EXPECT_TRUE(Showing(WindowType::PassGiftBagWindow));
+        EXPECT_EQ(Abroad2Manager::Instance()->currType, RewardType::Turntable);
+    }
+    EXPECT_EQ(fake->rewardShows, 0);
 
-    Answer(100);  // nothing gained
+    Answer(R"({"currentGold":100})");  // nothing gained
+    ClickWhenShown(w->ad);
+    ASSERT_TRUE(FramesUntil([&] { return !UIManager::Instance()->IsShowing(WindowType::PassGiftBagWindow); }));
     EXPECT_EQ(fake->rewardShows, 0);
     EXPECT_EQ(game()->giftLevel(), 2);
-    EXPECT_FALSE(UIManager::Instance()->IsShowing(WindowType::PassGiftBagWindow));
 }
 
 TEST_F(GiftClaimTest, WithoutTheRewardLayerTheClaimOnlyCloses) {
@@ -208,7 +219,8 @@ TEST_F(GiftClaimTest, WithoutTheRewardLayerTheClaimOnlyCloses) {
     ASSERT_TRUE(w);
     game()->isInit = false;
     w->Claim();
-    EXPECT_TRUE(vesk::CGBase::outbox.empty());
+    Frames(5);
+    EXPECT_EQ(Claims(), 0);
     EXPECT_FALSE(UIManager::Instance()->IsShowing(WindowType::PassGiftBagWindow));
     EXPECT_EQ(game()->giftLevel(), 2);
 }

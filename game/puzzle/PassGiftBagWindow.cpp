@@ -10,7 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/i18n/GameLanguageLocalizationManager.h"
-#include "game/net/CGReceiveReward.h"
+#include "game/net/messages/b/CGReceiveReward.h"
+#include "game/net/messages/b/GCReceiveReward.h"
 #include "game/platform/GamePlugin.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PropPanel.h"
@@ -91,9 +92,6 @@ engine::ui::Button* PassGiftBagWindow::DefaultButton() {
 void PassGiftBagWindow::InitBtn() {
     UIWindowBase::InitBtn();
     if (ad) ad->onClick.AddListener([this] { Claim(); });
-    vesk::CGBase::errorHandlerAction.push_back([self = engine::Ref<PassGiftBagWindow>(this)](const vesk::CGBase::Sent& sent) {
-        if (self && sent.receiveType == "GCReceiveReward") self->claiming_ = false;
-    });
 }
 
 void PassGiftBagWindow::Claim() {
@@ -108,9 +106,16 @@ void PassGiftBagWindow::Claim() {
     _rewardType = abroad->currType;
     abroad->currType = RewardType::Coin;
     engine::Ref<PassGiftBagWindow> self = this;
-    CGReceiveReward(int(RewardType::Coin), level).SendBMessage(5000).AddBMessageEvent([self](vesk::GCBase* reply) {
-        if (self) self->ReceiveReward(reply);
-    });
+    CGReceiveReward(int(RewardType::Coin), level)
+        .SendBMessage(5000)
+        .AddBMessageEvent([self](vesk::GCBase* reply) {
+            if (self) self->ReceiveReward(reply);
+        })
+        .AddErrorAction([self] {
+            if (!self) return;
+            self->claiming_ = false;
+            Abroad2Manager::Instance()->currType = self->_rewardType;
+        });
 }
 
 void PassGiftBagWindow::ReceiveReward(vesk::GCBase* reply) {

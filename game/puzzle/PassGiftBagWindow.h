@@ -10,8 +10,8 @@
 #include "engine/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/frame/UIWindowBase.h"
+#include "game/net/messages/b/RewardType.h"
 #include "game/puzzle/PassGiftBagData.h"
-#include "game/rewards/overseas/RewardType.h"
 
 namespace engine::ui {
 class Button;
@@ -51,6 +51,7 @@ public:
     // The claim's steps, each run when the previous one answers.
     void Claim();
     void ReceiveReward(vesk::GCBase* reply);
+    bool claiming() const { return claiming_; }
 
 private:
     void GiftPaid(int gained, int currentGold);

@@ -21,15 +21,15 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "game/frame/UIManager.h"
-#include "game/net/CGBase.h"
-#include "game/net/CGGainProp.h"
 #include "game/puzzle/Cat.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PuzzleBot.h"
 #include "game/puzzle/ScoreAnimScript.h"
 #include "game/puzzle/StarsShow.h"
+#include "game/rewards/overseas/Abroad2Manager.h"
 #include "tests/support/FakeAdAdapter.h"
+#include "tests/support/FakeGameServer.h"
 #include "tests/support/PuzzleTest.h"
 
 namespace {
@@ -49,7 +49,7 @@ const char* const kShop = "Window/GainPropWindow/Content/shop";
 const char* const kVideo = "Window/GainPropWindow/Content/ad";
 
 struct Step {
-    enum Kind { Click, Tap, Move, TapTile, Wait, Until, Key, Do } kind;
+    enum Kind { Click, Tap, Move, TapTile, Wait, Until, Answered, Key, Do } kind;
     std::string path;
     float seconds = 0;
     std::function<bool(GameManager*)> until;
@@ -70,6 +70,10 @@ Step Wait(float seconds) { return {Step::Wait, "", seconds}; }
 Step Until(const char* what, std::function<bool(GameManager*)> done) { return {Step::Until, what, 0, std::move(done)}; }
 Step Quiet() {
     return Until("quiet", [](GameManager* g) { return g->IsQuiet(); });
+}
+// Until `done`, waiting in real time too: a server answer is on its way.
+Step Answered(const char* what, std::function<bool(GameManager*)> done) {
+    return {Step::Answered, what, 0, std::move(done)};
 }
 Step Key(KeyCode k) { return {Step::Key, "", 0, {}, {}, k}; }
 Step Do(const char* what, std::function<void(GameManager*)> action) { return {Step::Do, what, 0, {}, std::move(action)}; }
@@ -118,6 +122,21 @@ void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 // The ad network of the rows that need videos.
 std::shared_ptr<testsupport::FakeAdAdapter> fakeAds;
+// The game server of the rows that buy: every purchase goes through.
+std::unique_ptr<testsupport::FakeGameServer> fakeServer;
+
+// The overseas manager started on a fresh fake server, logged in with gold.
+Script OnTheShopServer() {
+    return {Do("the overseas manager starts",
+               [](GameManager*) {
+                   fakeServer = std::make_unique<testsupport::FakeGameServer>();
+                   fakeServer->AnswerAlways("/login/v2", R"({"id":1,"currentGold":3000})");
+                   fakeServer->AnswerAlways("/b/shop", R"({"currentGold":1000,"result":true})");
+                   Abroad2Manager::Instance()->StartServer({fakeServer->Url()});
+               }),
+            Answered("logged in", [](GameManager*) { return Abroad2Manager::Instance()->isLoginSuccess; })};
+}
+bool ShopClosed(GameManager*) { return !UIManager::Instance()->IsShowing(WindowType::GainPropWindow); }
 
 class TapOrderTest : public testsupport::PuzzleTest, public ::testing::WithParamInterface<Row> {
 protected:
@@ -128,7 +147,8 @@ protected:
         if (GetParam().before) GetParam().before();
         LoadMain();
         for (const Step& s : script) {
-            SCOPED_TRACE(s.kind == Step::Until || s.kind == Step::Do ? s.path : "step " + s.path);
+            SCOPED_TRACE(s.kind == Step::Until || s.kind == Step::Answered || s.kind == Step::Do ? s.path
+                                                                                                 : "step " + s.path);
             RunStep(s);
             if (HasFatalFailure()) return {};
         }
@@ -175,6 +195,9 @@ protected:
             }
             case Step::Wait: RunUntil([] { return false; }, s.seconds); break;
             case Step::Until: ASSERT_TRUE(RunUntil([&] { return s.until(g); }, 30)) << "never " << s.path; break;
+            case Step::Answered:
+                ASSERT_TRUE(FramesUntil([&] { return s.until(g); }, 10, 0.02f)) << "never " << s.path;
+                break;
             case Step::Key:
                 TestInput::PressKey(s.key);
                 Frames(1, 0.02f);
@@ -227,6 +250,7 @@ TEST_P(TapOrderTest, BusyTapsCountAsQuietOnesOrNotAtAll) {
     }
     EXPECT_EQ(busy, quiet) << "\nquiet: " << quiet;
     fakeAds.reset();
+    fakeServer.reset();
 }
 
 const Row kRows[] = {
@@ -300,31 +324,16 @@ const Row kRows[] = {
                          col * 16 + row));
          }},
     {.name = "BuyButtonTappedTwice",
-     .busy = {Tap(kPlay), Until("idle", [](GameManager* g) { return g->IsBoardIdle(); }), Tap(kShuffle, 0), Tap(kShop),
-              Click(kShop),
-              Do("the shop answers every request",
-                 [](GameManager*) {
-                     int sent = 0;
-                     for (auto& r : vesk::CGBase::outbox) sent += r.path == "/b/shop";
-                     EXPECT_EQ(sent, 1) << "one tap, one request";
-                     GCGainProp reply;
-                     reply.result = true;
-                     reply.currentGold = 1000;
-                     for (int i = 0; i < sent; ++i) vesk::CGBase::Deliver("GCGainProp", &reply);
-                 })},
-     .quiet = {Tap(kPlay), Until("idle", [](GameManager* g) { return g->IsBoardIdle(); }), Tap(kShuffle, 0), Tap(kShop),
-               Do("the shop answers",
-                  [](GameManager*) {
-                      GCGainProp reply;
-                      reply.result = true;
-                      reply.currentGold = 1000;
-                      vesk::CGBase::Deliver("GCGainProp", &reply);
-                  })},
+     .busy = OnTheShopServer() +
+             Script{Tap(kPlay), Until("idle", [](GameManager* g) { return g->IsBoardIdle(); }), Tap(kShuffle, 0),
+                    Tap(kShop), Click(kShop), Answered("the shop answers", ShopClosed),
+                    Do("one tap, one request", [](GameManager*) { EXPECT_EQ(fakeServer->Count("/b/shop"), 1); })},
+     .quiet = OnTheShopServer() + Script{Tap(kPlay), Until("idle", [](GameManager* g) { return g->IsBoardIdle(); }),
+                                         Tap(kShuffle, 0), Tap(kShop), Answered("the shop answers", ShopClosed)},
      .before =
          [] {
              PlayerPrefs::SetInt("randomCount", 0);
              PlayerPrefs::SetInt("coinCount", 3000);
-             vesk::CGBase::SetPlayerGold(3000);
          }},
     {.name = "VideoButtonTappedTwice",
      .busy = {Tap(kPlay), Until("idle", [](GameManager* g) { return g->IsBoardIdle(); }),

@@ -1,8 +1,10 @@
 #include "tests/support/EngineTest.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/Random.h"
@@ -46,6 +48,16 @@ void EngineTest::WriteResource(const std::string& path, const std::string& text)
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
     engine::Resources::ClearCache();
+}
+
+bool EngineTest::FramesUntil(const std::function<bool()>& done, double realSeconds, float dt) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        engine::Engine::Frame(dt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::vector<LogLine> EngineTest::Logs() const {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ protected:
     void WriteResource(const std::string& path, const std::string& text);
     // Frames of 1/60 s (the test loop).
     void Frames(int n, float dt = 1.0f / 60.0f) { engine::Engine::RunFrames(n, dt); }
+    // Frames of `dt` until `done`, for work outside the game loop (a
+    // loopback server): a millisecond of real time between frames, at most
+    // `realSeconds` in all; true when done.
+    bool FramesUntil(const std::function<bool()>& done, double realSeconds = 10, float dt = 1.0f / 60.0f);
 
     // Log lines seen since SetUp (any thread).
     std::vector<LogLine> Logs() const;

@@ -1,16 +1,73 @@
-// The overseas reward manager, in its first form: the reward kind being
-// claimed, the kept login reply and the gold refresh the prop shop calls.
-// Windows, replies and the rest of the economy come with the reward layer.
+// The overseas reward manager, in its smallest form: it starts the B family
+// of the server protocol and pumps its replies once started, logs in (the
+// country catalogue first, then the login, retried up to five times) and
+// keeps the login reply, the balances and the context of the reward being
+// claimed. Its catalogue, orders, countdowns, windows and the rest of the
+// economy come with the reward layer.
+//
+// Start-up takes the list of server addresses (the reward configuration's
+// `redPacketServerUrl`) and draws one: the configuration gate's
+// loadConfig(redPacketConfig, listener) passes them to StartServer.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/frame/SingletonComponent.h"
-#include "game/net/GCLogin.h"
-#include "game/rewards/overseas/RewardType.h"
+#include "game/net/CGBase.h"
+#include "game/net/messages/GCLogin.h"
+#include "game/net/messages/b/GCGamePass.h"
+#include "game/net/messages/b/RewardType.h"
 
 class Abroad2Manager : public VeskGames::Singleton::SingletonComponent<Abroad2Manager> {
 public:
-    RewardType currType = RewardType::Cash;
-    vesk::GCLogin gcLogin;
+    // Start-up.
+    bool isInit = false;
+    std::string url;       // the server address drawn at start
+    bool debugOn = false;  // the reward configuration's debug switch
+    bool isSendLoading = false;
+    int errorCount = 0;
+    bool isLoginSuccess = false;
+    bool isSendingCountryModelMsg = false;
 
+    // Login and money.
+    vesk::GCLogin gcLogin;
+    int surplusTurntableNum = 0;
+    GCGamePass gcGamePass;
+
+    // The reward being claimed.
+    RewardType currType = RewardType::Cash;
+    int rewardID = 0;
+    double unclaimedRewardNum = 0;
+    int rewardADCount = 0;
+
+    // Starts the B protocol with one of `serverUrls`, drawn uniformly;
+    // asks for the country catalogue, whose reply sends the login. Once.
+    void StartServer(const std::vector<std::string>& serverUrls);
+    void sendLogin();
+    void SendInitModelMsg(int type);
+
+    // The level-pass reward: the money claim window, which in this form
+    // closes at once (`closeAction` runs).
+    void receiveGamePass(const GCGamePass& reply, const std::function<void()>& closeAction);
+
+    void refreshMoney(double sumCash) { gcLogin.SetCurrentMoney(sumCash, true, true); }
     void refreshGold(int currentGold) { gcLogin.SetCurrentGold(currentGold, true, true); }
+
+    bool isConnectServer() const { return vesk::CGBase::UserId() != 0; }
+    static std::string GetFakerPackName();
+    void DebugLog(const std::string& text) const;
+
+    // The B family's callbacks (messagesBEventDic).
+    void AddMessageEvent(const std::string& type, vesk::CGBase::Callback handler);
+    void RemoveMessageEvent(const std::string& type);
+
+    void Update() override;
+
+protected:
+    void AwakeValidly() override;
+
+private:
+    void receiveLoginMsg(vesk::GCBase* reply);
+    void ReceiveInitModelMsg(vesk::GCBase* reply);
 };

@@ -1,0 +1,25 @@
+// The opened envelope and the new cash.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json/JsonMapping.h"
+#include "game/net/GCBase.h"
+
+namespace vesk {
+
+class GCCash : public GCBase {
+    VESK_REPLY("vesk.GCCash")
+
+public:
+    float redMoney = 0;
+    float sumCash = 0;
+    bool hasRedPacket = false;
+    bool isIndulge = false;
+
+    ENGINE_JSON_FIELDS(GCCash, redMoney, sumCash, hasRedPacket, isIndulge)
+};
+
+}  // namespace vesk
