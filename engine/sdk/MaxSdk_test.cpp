@@ -104,7 +104,8 @@ protected:
 };
 
 TEST_F(MaxSdkTest, LoadsFinishOnTheEventThreadAndReachTheGameOnlyThroughThePost) {
-    StartSdk(R"({"latencyMs": 40})", /*wallClock=*/true);
+    // Long enough that the checks right after the call come first.
+    StartSdk(R"({"latencyMs": 200})", /*wallClock=*/true);
     std::atomic<bool> raised{false}, offMain{false};
     bool delivered = false;
     const std::thread::id main = std::this_thread::get_id();
