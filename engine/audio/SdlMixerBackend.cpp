@@ -23,6 +23,8 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::function<void()> bef
     b->worker_ = std::thread([self = b.get(), link, before = std::move(beforeDevice)] {
         if (before) before();
         self->OpenDevice();
+        // SDL frees its per-thread data (the error text) only for threads it made.
+        SDL_TLSCleanup();
         // The waiting sounds start on the main thread, at the next frame.
         Engine::Post([link] {
             if (auto l = link.lock(); l && l->owner) l->owner->Activate();

@@ -116,6 +116,8 @@ void Window::Connect() {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         c.connected = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         if (!c.connected) c.error = SDL_GetError();
+        // SDL frees its per-thread data (the error text) only for threads it made.
+        SDL_TLSCleanup();
     });
 }
 
