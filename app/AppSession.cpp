@@ -1,5 +1,7 @@
 #include "app/AppSession.h"
 
+#include "app/DesktopAds.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,6 +52,7 @@ bool AppSession::Start(const Options& o) {
     engine::Resources::AddSearchRoot(MORVELITH_GENERATED_DIR);
 #endif
     engine::host::desktop::DesktopHost::Start(o.device, o.lang);
+    ApplyAdsFlag(o);
     if (o.seedGiven) engine::Random::InitState(o.seed);
     engine::Time::timeScale = o.speed;
     started_ = true;

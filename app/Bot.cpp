@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/AppSession.h"
+#include "app/DesktopAds.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -38,6 +39,7 @@ int RunBot(const Options& options) {
         if (!session.Start(o)) return 1;
         // The lines below are the output; the log still goes to its file.
         engine::Log::SetEcho(false);
+        UseHeadlessAdPlayer(o);
         engine::SceneManager::LoadScene("Main");
 
         PuzzleBot bot;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/AppSession.h"
+#include "app/DesktopAds.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -77,7 +78,9 @@ bool RunTaps(const std::vector<std::string>& taps, float dt) {
 int RunHeadless(const Options& options) {
     AppSession session;
     if (!session.Start(options)) return 1;
+    UseHeadlessAdPlayer(options);
     if (!AppSession::LoadFirstScene(options.scene)) return 1;
+    if (!options.showAd.empty()) StartDebugAd(options.showAd);
     const float dt = 1.0f / 60.0f;
     if (!RunTaps(options.taps, dt)) return session.Finish(1);
     int frames = options.frames >= 0 ? options.frames

@@ -30,7 +30,12 @@ const char* UsageText() {
     return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
            "                 [--bot [--levels N]] [--demo | --scene NAME]\n"
-           "                 [--tap PATH|move|wait:S|key:NAME]... [--renderer software|accelerated] [--stats]\n";
+           "                 [--tap PATH|move|wait:S|key:NAME]... [--renderer software|accelerated] [--stats]\n"
+           "                 [--ads watch|skip|fail|none] [--show-ad rewarded|interstitial|banner|mrec]\n"
+           "  --ads      full-screen ads: the headless player watches them to the end (watch,\n"
+           "             the default) or closes them at once (skip); fail: every show fails;\n"
+           "             none: no ad ever fills. In the window you close ads yourself.\n"
+           "  --show-ad  debug: shows one ad of that kind as soon as it has loaded.\n";
 }
 
 bool KeyFromName(const std::string& name, engine::input::KeyCode& out) {
@@ -105,6 +110,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.taps.push_back(v);
         } else if (a == "--renderer") {
             if (!value(o.renderer)) return false;
+        } else if (a == "--ads") {
+            if (!value(o.ads)) return false;
+            if (o.ads != "watch" && o.ads != "skip" && o.ads != "fail" && o.ads != "none")
+                return error = "--ads wants watch, skip, fail or none, not " + o.ads, false;
+        } else if (a == "--show-ad") {
+            if (!value(o.showAd)) return false;
+            if (o.showAd != "rewarded" && o.showAd != "interstitial" && o.showAd != "banner" && o.showAd != "mrec")
+                return error = "--show-ad wants rewarded, interstitial, banner or mrec, not " + o.showAd, false;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--data-dir") {

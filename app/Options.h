@@ -33,6 +33,11 @@ struct Options {
     // MORVELITH_RENDERER environment variable.
     std::string renderer = "software";
     bool stats = false;     // frame-time and CPU overlay
+    // Full-screen ads: watch, skip, fail or none (see DesktopAds.h); empty:
+    // watch headless, a person in the window.
+    std::string ads;
+    // Debug: rewarded, interstitial, banner or mrec shown once loaded.
+    std::string showAd;
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

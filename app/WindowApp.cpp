@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppSession.h"
+#include "app/DesktopAds.h"
 #include "app/HeadlessDemo.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -24,6 +25,7 @@ int RunWindow(const Options& options) {
     // The display connects while the scene loads.
     engine::platform::Window::Connect();
     if (!AppSession::LoadFirstScene(options.scene)) return 1;
+    if (!options.showAd.empty()) StartDebugAd(options.showAd);
     engine::platform::WindowOptions wo;
     wo.accelerated = options.renderer == "accelerated";
     wo.stats = options.stats;

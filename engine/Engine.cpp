@@ -261,6 +261,9 @@ void Engine::Reset() {
     l.busyAt = -1e9;
     Time::Reset();
     for (auto fn : l.resetHooks) fn();
+    // A thread that a hook has just stopped may have posted meanwhile.
+    std::lock_guard lock(l.postMutex);
+    l.posted.clear();
 }
 
 }  // namespace engine

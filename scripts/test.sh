@@ -17,6 +17,7 @@ TSAN_TESTS=(
   'PlayerPrefsTest\.'
   'PlainSingletonTest\.'
   'HttpTest\.'
+  'MaxSdkTest\.'
 )
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

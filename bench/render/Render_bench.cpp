@@ -2,7 +2,8 @@
 // machine without a GPU (offscreen here, which draws the same way): a
 // full frame of the demo scene and of the title screen at the default
 // window size, after the first frames have rasterised the sprites and
-// text; an idle frame of the title screen, which draws nothing; a frame
+// text; an idle frame of the title screen, which draws nothing, also once
+// the ad overlay exists with nothing on it; a frame
 // of the title screen's drifting clouds, which redraws their parts only;
 // and the demo scene's game frame alone for comparison.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "engine/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/sdk/MaxSdk.h"
 #include "game/puzzle/Background.h"
 
 namespace {
@@ -84,6 +86,34 @@ void BM_IdleFrame_Presented(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_IdleFrame_Presented)->Unit(benchmark::kMicrosecond);
+
+// The same after a banner has shown and been hidden: the ad overlay exists
+// (inactive) and the SDK steps its clock every frame.
+void BM_IdleFrame_AdOverlayHidden(benchmark::State& state) {
+    using engine::sdk::MaxSdk;
+    LoadTitle();
+    if (auto* sky = engine::FindObjectOfType<Background>()) sky->set_enabled(false);
+    MaxSdk::SetClock(MaxSdk::Clock::Frames);
+    MaxSdk::SetSdkKey("bench");
+    MaxSdk::InitializeSdk();
+    MaxSdk::CreateBanner("banner", MaxSdk::AdViewPosition::BottomCenter);
+    MaxSdk::ShowBanner("banner");
+    engine::Engine::RunUntil([] { return engine::GameObject::Find("AdOverlay/Banner/ad") != nullptr; }, 600, kFrame);
+    MaxSdk::HideBanner("banner");
+    auto out = engine::render::FrameRenderer::CreateOffscreen(540, 960);
+    engine::Engine::Frame(kFrame);
+    out->Render();
+    int64_t drawn = 0;
+    BENCH_COUNT_ALLOCS(state, {
+        for (auto _ : state) {
+            engine::Engine::Frame(kFrame);
+            drawn += out->Render() ? 1 : 0;
+        }
+    });
+    if (drawn) state.SkipWithError("an idle frame drew");
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_IdleFrame_AdOverlayHidden)->Unit(benchmark::kMicrosecond);
 
 // One tick of the idle title screen at the idle rate: the clouds drift
 // and only their parts are redrawn.

@@ -1,8 +1,11 @@
 #include "engine/host/HostJournal.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -19,6 +22,13 @@ State& S() {
     static State* s = new State();
     return *s;
 }
+
+// Other threads read the frame number from here, not from Time, which the
+// main thread writes meanwhile. Static initialisation runs on the main thread.
+const std::thread::id kMainThread = std::this_thread::get_id();
+std::atomic<int> publishedFrame{0};
+void PublishFrame() { publishedFrame.store(Time::frameCount, std::memory_order_relaxed); }
+const bool kPublish = Engine::AddSystem(SystemPhase::PreUpdate, &PublishFrame);
 }  // namespace
 
 bool HostJournal::Open(const std::string& path) {
@@ -57,7 +67,8 @@ void HostJournal::Write(const nlohmann::ordered_json& entry) {
     nlohmann::ordered_json line;
     line["seq"] = ++S().seq;
     line["ms"] = WallClock::NowMilliseconds();
-    line["frame"] = Time::frameCount;
+    line["frame"] = std::this_thread::get_id() == kMainThread ? Time::frameCount
+                                                              : publishedFrame.load(std::memory_order_relaxed);
     for (auto it = entry.begin(); it != entry.end(); ++it) line[it.key()] = it.value();
     // Host answers come from a profile: bad UTF-8 is replaced, not thrown.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

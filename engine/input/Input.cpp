@@ -13,6 +13,7 @@ struct State {
     bool mouseHeld[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     Vector2 mouse;
     std::string typed;
+    Input::KeyInterceptor interceptor;
 };
 State& S() {
     static State* s = new State();
@@ -37,6 +38,11 @@ const std::string& Input::inputString() { return S().typed; }
 void Input::FeedKey(KeyCode key, bool down) {
     auto& s = S();
     int k = int(key);
+    if (s.interceptor) {
+        // Copied: the interceptor may replace itself.
+        if (down) Input::KeyInterceptor(s.interceptor)(key);
+        return;
+    }
     if (down) {
         if (!s.held.count(k)) s.down.insert(k);
         s.held.insert(k);
@@ -47,6 +53,7 @@ void Input::FeedKey(KeyCode key, bool down) {
 }
 
 void Input::FeedText(const std::string& utf8) {
+    if (S().interceptor) return;
     S().typed += utf8;
     EventSystem::ProcessText(utf8);
 }
@@ -80,6 +87,12 @@ void Input::EndFrame() {
     s.up.clear();
     for (int i = 0; i < 3; ++i) s.mouseDown[i] = s.mouseUp[i] = false;
     s.typed.clear();
+}
+
+void Input::SetKeyInterceptor(KeyInterceptor interceptor) {
+    auto& s = S();
+    if (interceptor && !s.interceptor) s.held.clear();
+    s.interceptor = std::move(interceptor);
 }
 
 void Input::Reset() {

@@ -4,6 +4,7 @@
 // "down" during the next frame and cleared at its end. Pointer feeds also
 // drive the event system, which delivers pointer events to the UI.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/Math.h"
@@ -33,6 +34,14 @@ public:
     static void FeedPointerDown(Vector2 screen, PointerButton button = PointerButton::Left);
     static void FeedPointerUp(Vector2 screen, PointerButton button = PointerButton::Left);
     static void FeedPointerMove(Vector2 screen);
+
+    // A layer over the whole game (the ad SDK's full-screen ads) takes the
+    // keyboard: while an interceptor is set, each key press goes to it
+    // alone, typed text is dropped, and game code and the UI see no key
+    // held, pressed or released. Setting one lets go of the keys held so
+    // far. Empty: keys reach the game again.
+    using KeyInterceptor = std::function<void(KeyCode)>;
+    static void SetKeyInterceptor(KeyInterceptor interceptor);
 
     // End of frame: clears the per-frame flags (the engine calls it).
     static void EndFrame();

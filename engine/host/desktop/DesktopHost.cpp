@@ -17,6 +17,7 @@
 #include "engine/host/desktop/HostOverlays.h"
 #include "engine/host/desktop/detail/AndroidClasses.h"
 #include "engine/sdk/Adjust.h"
+#include "engine/sdk/MaxSdk.h"
 
 extern char** environ;
 
@@ -150,6 +151,7 @@ bool DesktopHost::Start(const std::string& profilePath, const std::string& langO
     SystemInfo::operatingSystem = s.profile.operatingSystem;
     SystemInfo::deviceUniqueIdentifier = s.profile.deviceUniqueIdentifier;
     sdk::Adjust::SetGoogleAdId(s.profile.advertisingId);
+    sdk::MaxSdk::Configure(s.profile.ads, s.profile.screenDensity, s.profilePath.empty() ? "(temporary)" : s.profilePath);
 
     HostJournal::Open(Application::persistentDataPath + "/" + kJournalFile);
     detail::InstallAndroidClasses();

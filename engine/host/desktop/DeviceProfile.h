@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/json/JsonMapping.h"
+#include "engine/sdk/MaxSdkSettings.h"
 
 namespace engine::host::desktop {
 
@@ -34,10 +35,12 @@ struct DeviceProfile {
     float installReferrerDelay = 0.0f;  // seconds before the referrer answer
     // The web view overlay may also open the page in the desktop browser.
     bool webViewOpensBrowser = false;
+    // The ad SDK's fills, errors, latency and countdown (MaxSdkSettings).
+    sdk::MaxSdkSettings ads;
 
     ENGINE_JSON_FIELDS(DeviceProfile, language, androidId, imei, oaid, userAgent, location, metaData, screenDensity,
                        deviceModel, operatingSystem, deviceUniqueIdentifier, advertisingId, attributionNetwork,
-                       installReferrer, installReferrerDelay, webViewOpensBrowser)
+                       installReferrer, installReferrerDelay, webViewOpensBrowser, ads)
 
     // A profile with fresh identifiers (the default device of this install).
     static DeviceProfile Generated();
