@@ -23,6 +23,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::function<void()> bef
     b->worker_ = std::thread([self = b.get(), link, before = std::move(beforeDevice)] {
         if (before) before();
         self->OpenDevice();
+        // SDL keeps per-thread state (its error text) that only its own
+        // threads free at their end.
+        SDL_TLSCleanup();
         // The waiting sounds start on the main thread, at the next frame.
         Engine::Post([link] {
             if (auto l = link.lock(); l && l->owner) l->owner->Activate();

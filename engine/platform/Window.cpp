@@ -116,6 +116,9 @@ void Window::Connect() {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         c.connected = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         if (!c.connected) c.error = SDL_GetError();
+        // SDL keeps per-thread state (its error text) that only its own
+        // threads free at their end.
+        SDL_TLSCleanup();
     });
 }
 
