@@ -12,9 +12,9 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/render/FrameRenderer.h"
-#include "engine/render/Screen.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PuzzleBot.h"
 

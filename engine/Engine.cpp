@@ -13,15 +13,13 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/detail/World.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/tween/DOTween.h"
 
 namespace engine {
 
 namespace {
 struct Loop {
     double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0, accumulator = 0;
-    std::vector<void (*)()> preUpdate, afterUpdate, endOfFrame, resetHooks;
+    std::vector<void (*)()> preUpdate, afterUpdate, endOfFrame, frameEnd, resetHooks;
     std::mutex postMutex;
     std::vector<std::function<void()>> posted, running;
 
@@ -45,6 +43,7 @@ bool Engine::AddSystem(SystemPhase phase, void (*fn)()) {
         case SystemPhase::PreUpdate: L().preUpdate.push_back(fn); break;
         case SystemPhase::AfterUpdate: L().afterUpdate.push_back(fn); break;
         case SystemPhase::EndOfFrame: L().endOfFrame.push_back(fn); break;
+        case SystemPhase::FrameEnd: L().frameEnd.push_back(fn); break;
     }
     return true;
 }
@@ -125,7 +124,7 @@ void Engine::Frame(float unscaledDelta) {
     Routines::Sweep();
     world.SetInFrame(false);
     SceneManager::ProcessPendingLoad();
-    PlayerPrefs::CommitFrame();
+    for (auto fn : l.frameEnd) fn();
 }
 
 void Engine::RunFrames(int frames, float delta) {
@@ -212,7 +211,6 @@ double Engine::SecondsUntilNextFrame() {
             std::lock_guard lock(l.postMutex);
             if (!l.posted.empty()) return 0;
         }
-        if (DOTween::TotalPlayingTweens() > 0) return 0;
         double next = Routines::SecondsUntilResume();
         if (next <= 0) return 0;
         float destroyAt = detail::World::Get().NextTimedDestroy();

@@ -3,7 +3,8 @@
 // routines whose awaited results completed, fixed steps (FixedUpdate at
 // 0.02 s with an accumulator, then fixed-step routines), Update, routines,
 // systems (tweens), LateUpdate, end-of-frame routines, the deferred
-// destroys, a requested scene load, and the preference commit.
+// destroys, a requested scene load, and the frame-end systems (the
+// preference commit).
 // The real-time loop feeds measured deltas; tests feed fixed ones.
 //
 // The real-time loop runs a frame only when something needs one and sleeps
@@ -18,7 +19,12 @@
 
 namespace engine {
 
-enum class SystemPhase { PreUpdate, AfterUpdate, EndOfFrame };
+// Where a subsystem's per-frame work runs: PreUpdate before the Update
+// (finished transfers), AfterUpdate after it (tweens, canvases),
+// EndOfFrame after the end-of-frame routines and before the deferred
+// destroys (input), FrameEnd last, after the destroys and a scene load,
+// so it sees everything the frame wrote (the preference commit).
+enum class SystemPhase { PreUpdate, AfterUpdate, EndOfFrame, FrameEnd };
 
 // What the real-time loop drives: a window's events and drawing.
 class FrameHost {
@@ -59,7 +65,8 @@ public:
     // application asked to quit.
     static void RunRealtime(FrameHost& host);
 
-    // Registered once at start-up (static registration is fine).
+    // Registered once at start-up (static registration is fine); the
+    // systems of one phase run in registration order.
     static bool AddSystem(SystemPhase phase, void (*fn)());
     // How a subsystem forgets its process-wide state (caches, queues,
     // handler tables); Reset runs every hook after the scene and the

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/ui/detail/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace engine {
 namespace {

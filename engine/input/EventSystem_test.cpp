@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/TestInput.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/detail/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace engine::input {
 namespace {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "engine/prefs/detail/PrefsCache.h"
@@ -244,6 +245,10 @@ bool Commit(Store& s) {
     }
     return true;
 }
+
+// Last in the frame: after the destroys and a scene load, whose OnDestroy
+// and Awake may still write.
+const bool commitSystem = Engine::AddSystem(SystemPhase::FrameEnd, &PlayerPrefs::CommitFrame);
 
 }  // namespace
 

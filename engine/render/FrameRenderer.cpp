@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/audio/Handheld.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/render/detail/Damage.h"
 #include "engine/render/detail/DrawRecord.h"
 #include "engine/render/detail/PngWriter.h"

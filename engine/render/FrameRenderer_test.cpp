@@ -6,14 +6,14 @@
 
 #include <functional>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
-#include "engine/render/Camera.h"
+#include "engine/tween/ShortcutExtensions.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "engine/tween/ShortcutExtensions.h"
-#include "engine/ui/detail/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace engine::render {
 namespace {

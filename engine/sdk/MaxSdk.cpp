@@ -12,7 +12,7 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/host/HostJournal.h"
-#include "engine/render/Screen.h"
+#include "engine/Screen.h"
 #include "engine/sdk/detail/AdOverlay.h"
 #include "engine/sdk/detail/EventThread.h"
 

@@ -14,13 +14,13 @@
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/TestInput.h"
-#include "engine/render/Screen.h"
+#include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/host/desktop/DesktopHostTest.h"
+#include "tests/support/DesktopHostTest.h"
 
 namespace {
 

@@ -11,6 +11,9 @@ namespace engine {
 namespace {
 const bool registered = Engine::AddSystem(SystemPhase::AfterUpdate, &DOTween::UpdateAll);
 const bool resetHook = Engine::AddResetHook(&DOTween::Clear);
+// A playing tween needs frames at the display rate.
+const bool frameDemand =
+    Engine::AddFrameDemand([] { return DOTween::TotalPlayingTweens() > 0 ? 0.0 : Engine::kNever; });
 
 // Top-level tweens that are still alive, in creation order. `fn` may add
 // tweens; those are not visited.

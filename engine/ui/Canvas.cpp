@@ -1,12 +1,12 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/ComponentRegistry.h"
-#include "engine/ui/detail/EnumJson.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/render/Screen.h"
+#include "engine/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/detail/EnumJson.h"
 #include "engine/ui/detail/SceneWalk.h"
 
 namespace engine::ui {

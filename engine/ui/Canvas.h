@@ -6,11 +6,11 @@
 // order; a nested canvas draws with its parent unless overrideSorting is
 // set. A disabled canvas hides (and stops clicks on) its whole subtree.
 #pragma once
+#include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
-#include "engine/render/Camera.h"
 
 namespace engine::ui {
 

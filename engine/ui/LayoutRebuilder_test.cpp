@@ -5,7 +5,7 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutUtility.h"
-#include "engine/ui/detail/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace engine::ui {
 namespace {

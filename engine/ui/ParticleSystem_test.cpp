@@ -1,7 +1,7 @@
 #include "engine/ui/ParticleSystem.h"
 
 #include "engine/Random.h"
-#include "engine/ui/detail/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace engine::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/input/TestInput.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/detail/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace engine::ui {
 namespace {

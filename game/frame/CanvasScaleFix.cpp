@@ -1,7 +1,7 @@
 #include "game/frame/CanvasScaleFix.h"
 
 #include "engine/ComponentRegistry.h"
-#include "engine/render/Screen.h"
+#include "engine/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 
 ENGINE_REGISTER_COMPONENT(CanvasScaleFix);

@@ -12,9 +12,9 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/host/HostRegistry.h"
-#include "engine/host/desktop/DesktopHostTest.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/frame/GameUtils.h"
+#include "tests/support/DesktopHostTest.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
-#include "game/frame/detail/TypeName.h"
+#include "game/frame/TypeName.h"
 
 namespace vesk {
 
@@ -32,7 +32,7 @@ class KivoGlobalObject : public engine::Component {
 public:
     static T* GetInstance() {
         if (s_instance) return s_instance.get();
-        std::string name = frame::detail::ShortTypeName(typeid(T));
+        std::string name = frame::ShortTypeName(typeid(T));
         engine::TemplatePtr t = engine::Resources::LoadTemplate(name);
         if (t && detail::TemplateRootCarries(t, typeid(T))) {
             engine::GameObject* copy = engine::Instantiate(t, detail::GameManagersHolder()->transform());

@@ -12,7 +12,7 @@
 #pragma once
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "game/frame/detail/TypeName.h"
+#include "game/frame/TypeName.h"
 
 namespace vesk::uiframework {
 
@@ -22,7 +22,7 @@ public:
     static T* GetInstance() {
         if (!instance) instance = engine::FindObjectOfType<T>();
         if (!instance) {
-            engine::GameObject* go = engine::GameObject::Create(frame::detail::ShortTypeName(typeid(T)));
+            engine::GameObject* go = engine::GameObject::Create(frame::ShortTypeName(typeid(T)));
             instance = go->AddComponent<T>();
             engine::GameObject* holder = engine::GameObject::Find("UIFramework");
             if (!holder) {

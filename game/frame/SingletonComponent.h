@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
-#include "game/frame/detail/TypeName.h"
+#include "game/frame/TypeName.h"
 
 namespace VeskGames::Singleton {
 
@@ -28,7 +28,7 @@ public:
         if (instance) return instance.get();
         instance = engine::FindObjectOfType<T>();
         if (!instance) {
-            std::string name = frame::detail::ShortTypeName(typeid(T));
+            std::string name = frame::ShortTypeName(typeid(T));
             engine::Log::Info(engine::Format("Create singleton object: {0}", name));
             engine::GameObject* go = engine::GameObject::Create(name);
             engine::DontDestroyOnLoad(go);

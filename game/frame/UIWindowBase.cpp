@@ -3,7 +3,6 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/tween/DOTween.h"
 #include "game/frame/UIManager.h"
-#include "game/puzzle/SoundMan.h"
 
 ENGINE_REGISTER_COMPONENT(UIWindowBase, mask, closeBtn, canvasGroup, WindowContent);
 
@@ -21,7 +20,7 @@ void UIWindowBase::InitBtn() {
         if (!btn) continue;
         btn->onClick.AddListener([this] {
             CloseWindow();
-            SoundMan::PlayEffect("按钮");
+            if (clickSound) clickSound();
         });
     }
 }

@@ -22,6 +22,10 @@ public:
     engine::Ref<engine::Transform> WindowContent;  // scaled by the animations
     WindowType curType = WindowType::SettingWindow;
 
+    // Played when a close button is pressed. The frame knows no sounds: the
+    // game sets it at start-up (the puzzle's button sound); null is silent.
+    inline static void (*clickSound)() = nullptr;
+
     // Once, right after loading.
     virtual void OnInit(WindowType _WindowType);
     // At every show.

@@ -13,7 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
-#include "game/frame/detail/TypeName.h"
+#include "game/frame/TypeName.h"
 
 namespace vesk {
 
@@ -22,7 +22,7 @@ class SingletonComponent : public engine::Component {
 public:
     static T* Instance() {
         if (applicationIsQuitting) {
-            engine::Log::Warning("[Singleton] Instance '" + frame::detail::FullTypeName(typeid(T)) +
+            engine::Log::Warning("[Singleton] Instance '" + frame::FullTypeName(typeid(T)) +
                                  "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
@@ -38,7 +38,7 @@ public:
             if (!_instance) {
                 engine::GameObject* go = engine::GameObject::Create();
                 _instance = go->AddComponent<T>();
-                go->name = "(singleton) " + frame::detail::FullTypeName(typeid(T));
+                go->name = "(singleton) " + frame::FullTypeName(typeid(T));
                 // Editing mode has no hidden objects here; such an object is simply not kept.
                 if (engine::Application::isPlaying) engine::DontDestroyOnLoad(go);
             }

@@ -14,7 +14,7 @@
 #include "game/i18n/LocalizationSpriteRenderer.h"
 #include "game/i18n/LocalizedText.h"
 #include "game/i18n/detail/TextTable.h"
-#include "game/i18n/detail/TextTableTest.h"
+#include "tests/support/TextTableTest.h"
 
 namespace {
 

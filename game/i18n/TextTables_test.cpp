@@ -10,7 +10,7 @@
 #include "game/i18n/LanguageLocalizationManager.h"
 #include "game/i18n/detail/GameLanguageTable.h"
 #include "game/i18n/detail/TableParser.h"
-#include "game/i18n/detail/TextTableTest.h"
+#include "tests/support/TextTableTest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/host/AndroidJavaObject.h"
-#include "game/config/GameConfigHelper.h"
+#include "game/config/core/GameConfigHelper.h"
 #include "game/platform/detail/AndroidId.h"
 
 namespace VeskGames::Utils {

@@ -4,12 +4,12 @@
 
 #include "engine/host/AndroidJavaException.h"
 #include "engine/host/HostRegistry.h"
-#include "engine/host/desktop/DesktopHostTest.h"
 #include "engine/host/desktop/HostOverlays.h"
-#include "game/config/GameConfigHelper.h"
+#include "game/config/core/GameConfigHelper.h"
 #include "game/platform/DeviceInfo.h"
 #include "game/platform/DeviceUtils.h"
 #include "game/platform/GamePlugin.h"
+#include "tests/support/DesktopHostTest.h"
 
 namespace {
 

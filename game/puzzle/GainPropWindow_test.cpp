@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/Screen.h"
 #include "engine/Text.h"
 #include "engine/input/TestInput.h"
 #include "engine/render/FrameRenderer.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"

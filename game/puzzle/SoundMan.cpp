@@ -3,11 +3,17 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
-#include "game/puzzle/detail/SoundPlayer.h"
 #include "engine/audio/Handheld.h"
+#include "game/frame/UIWindowBase.h"
 #include "game/puzzle/GameManager.h"
+#include "game/puzzle/detail/SoundPlayer.h"
 
 ENGINE_REGISTER_COMPONENT(SoundMan);
+
+namespace {
+// The windows' close buttons sound like every other button of the game.
+const bool clickSoundSet = (UIWindowBase::clickSound = [] { SoundMan::PlayEffect("按钮"); }, true);
+}  // namespace
 
 engine::Ref<SoundMan> SoundMan::instance;
 

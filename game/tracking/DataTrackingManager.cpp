@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "game/frame/GameUtils.h"
-#include "game/frame/detail/TypeName.h"
+#include "game/frame/TypeName.h"
 
 ENGINE_REGISTER_COMPONENT_AS("VeskGames.Tracking.DataTrackingManager", VeskGames::Tracking::DataTrackingManager);
 
@@ -17,7 +17,7 @@ void DataTrackingManager::RegisterTracker(std::shared_ptr<DataTracker> dataTrack
     const std::type_index type(typeid(*dataTracker));
     for (auto& [t, tracker] : _dataTrackers) {
         if (t == type) {
-            engine::Log::Error(engine::Concat("Tracker [", frame::detail::ShortTypeName(typeid(*dataTracker)),
+            engine::Log::Error(engine::Concat("Tracker [", frame::ShortTypeName(typeid(*dataTracker)),
                                               "] has been registered!"));
             return;
         }

@@ -8,9 +8,9 @@
 #include "engine/host/HostRegistry.h"
 #include "engine/host/SystemInfo.h"
 #include "engine/host/desktop/DesktopHost.h"
-#include "engine/host/desktop/DesktopHostTest.h"
 #include "engine/host/desktop/HostOverlays.h"
 #include "engine/host/desktop/detail/AndroidClasses.h"
+#include "tests/support/DesktopHostTest.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/Text.h"
 #include "engine/input/Input.h"
 #include "engine/input/TestInput.h"
-#include "engine/render/Screen.h"
+#include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"

@@ -3,7 +3,7 @@
 #include "engine/SceneManager.h"
 #include "engine/input/TestInput.h"
 #include "engine/render/FrameRenderer.h"
-#include "engine/ui/detail/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 namespace engine::ui::demo {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/i18n/detail/TextTableTest.h"
+#include "tests/support/TextTableTest.h"
 
 namespace {
 

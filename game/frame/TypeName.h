@@ -5,9 +5,9 @@
 #include <string>
 #include <typeinfo>
 
-namespace frame::detail {
+namespace frame {
 
 std::string ShortTypeName(const std::type_info& type);
 std::string FullTypeName(const std::type_info& type);
 
-}  // namespace frame::detail
+}  // namespace frame

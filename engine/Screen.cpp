@@ -1,4 +1,4 @@
-#include "engine/render/Screen.h"
+#include "engine/Screen.h"
 
 #include <algorithm>
 

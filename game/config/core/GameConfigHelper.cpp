@@ -1,4 +1,4 @@
-#include "game/config/GameConfigHelper.h"
+#include "game/config/core/GameConfigHelper.h"
 
 namespace VeskGames::Config {
 

@@ -6,8 +6,8 @@
 
 #include "engine/Application.h"
 #include "engine/Resources.h"
-#include "engine/host/desktop/DesktopHostTest.h"
 #include "game/i18n/Localization.h"
+#include "tests/support/DesktopHostTest.h"
 
 namespace i18ntest {
 

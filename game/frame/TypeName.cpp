@@ -1,10 +1,10 @@
-#include "game/frame/detail/TypeName.h"
+#include "game/frame/TypeName.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 
-namespace frame::detail {
+namespace frame {
 
 namespace {
 std::string Demangled(const std::type_info& type) {
@@ -39,4 +39,4 @@ std::string FullTypeName(const std::type_info& type) {
     return out;
 }
 
-}  // namespace frame::detail
+}  // namespace frame

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "game/config/IGameConfig.h"
+#include "game/config/core/IGameConfig.h"
 
 namespace VeskGames::Config {
 

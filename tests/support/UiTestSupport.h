@@ -7,11 +7,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Handheld.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"

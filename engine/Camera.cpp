@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/Camera.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
