@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/AppSession.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -57,6 +58,7 @@ bool RunTaps(const std::vector<std::string>& taps, float dt) {
             continue;
         }
         for (;;) {
+            if (engine::Application::quitRequested) return true;
             engine::Engine::Frame(dt);
             if (engine::Time::time < readyAt) continue;
             if (TryTap(tap)) break;
@@ -83,10 +85,10 @@ int RunHeadless(const Options& options) {
     int frames = options.frames >= 0 ? options.frames
                  : options.seconds >= 0 ? int(std::ceil(options.seconds / dt - 1e-4))
                                         : 120;
-    engine::Engine::RunFrames(frames, dt);
+    for (int i = 0; i < frames && !engine::Application::quitRequested; ++i) engine::Engine::Frame(dt);
     std::printf("headless: scene %s, %d frames, game time %.2f s\n", engine::SceneManager::activeSceneName().c_str(),
                 engine::Time::frameCount, double(engine::Time::time));
-    int rc = 0;
+    int rc = engine::Application::quitRequested ? engine::Application::exitCode : 0;
     if (!options.screenshot.empty()) {
         auto renderer = engine::render::FrameRenderer::CreateOffscreen(540, 960);
         if (renderer) {

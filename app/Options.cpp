@@ -30,7 +30,8 @@ const char* UsageText() {
     return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
            "                 [--bot [--levels N]] [--demo | --scene NAME]\n"
-           "                 [--tap PATH|move|wait:S|key:NAME]...\n";
+           "                 [--tap PATH|move|wait:S|key:NAME]...\n"
+           "                 [--server URL] [--ca FILE] [--offline]\n";
 }
 
 bool KeyFromName(const std::string& name, engine::input::KeyCode& out) {
@@ -102,6 +103,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return error = "--tap " + v + ": no such key (Left, Right, Up, Down, Enter, Space, Escape, 0-9, A-Z)",
                        false;
             o.taps.push_back(v);
+        } else if (a == "--server") {
+            if (!value(o.server)) return false;
+            const bool http = o.server.rfind("http://", 0) == 0, https = o.server.rfind("https://", 0) == 0;
+            const std::string rest = o.server.substr(http ? 7 : https ? 8 : 0);
+            if ((!http && !https) || rest.empty() || rest[0] == '/' ||
+                rest.find_first_of("?# ") != std::string::npos ||
+                rest.substr(0, rest.find('/')).empty() || rest.find('/') < rest.size() - 1)
+                return error = "--server wants a base address such as https://127.0.0.1:47443", false;
+        } else if (a == "--ca") {
+            if (!value(o.ca)) return false;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (a == "--device") {

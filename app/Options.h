@@ -28,6 +28,11 @@ struct Options {
     // next; "key:NAME": a key pressed and released), before the frames or
     // seconds run.
     std::vector<std::string> taps;
+    // The configuration server's base address (scheme, host, port); empty:
+    // the one the app configuration's address pattern names.
+    std::string server;
+    std::string ca;        // an extra CA certificate (PEM) to trust
+    bool offline = false;  // no request leaves the process
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -196,6 +196,7 @@ int RunWindow(const Options& options) {
         },
         window->RefreshRate());
     std::printf("game: %d frames, game time %.2f s\n", engine::Time::frameCount, double(engine::Time::time));
+    if (rc == 0 && engine::Application::quitRequested) rc = engine::Application::exitCode;
     rc = session->Finish(rc);
     engine::AudioBackend::Install(nullptr);
     return rc;

@@ -250,6 +250,10 @@ Response Http::FetchBlocking(const Request& request) {
     return t.TakeResponse();
 }
 
+void Http::SetOffline(bool offline) { HttpSettings::SetOffline(offline); }
+
+bool Http::IsOffline() { return HttpSettings::Snapshot().offline; }
+
 bool Http::SetExtraCaFile(const std::string& path) {
     if (path.empty()) {
         HttpSettings::SetExtraCaPem(nullptr);

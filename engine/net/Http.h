@@ -117,6 +117,11 @@ public:
     // cannot be read or holds no certificate (the setting is then cleared).
     static bool SetExtraCaFile(const std::string& path);
 
+    // Offline: every later request fails as Refused before anything is
+    // sent (the game's --offline). Any thread.
+    static void SetOffline(bool offline);
+    static bool IsOffline();
+
     // The pre-Update system: advances transfers and delivers finished ones.
     static void Pump();
 };

@@ -24,6 +24,8 @@
 #include "game/puzzle/ScoreAnimScript.h"
 #include "game/puzzle/StarsShow.h"
 #include "game/puzzle/StartPanel.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/GameConfig.h"
 #include "tests/support/PuzzleTest.h"
 
 using engine::PlayerPrefs;
@@ -336,10 +338,13 @@ TEST_F(GameManagerTest, GamePassRequestCycle) {
     pass.unclaimedRed = 1.5;
     vesk::CGBase::messagesBEventDic.at("GCGamePass")(&pass);
 
-    // The money window closed: cooldown of popRedPacket seconds.
+    // The money window closed: cooldown of the configuration's popRedPacket seconds.
+    auto config = std::make_shared<GameConfig>();
+    config->popRedPacket = 3;
+    VeskGames::Config::ConfigManager<GameConfig>::Instance()->config = config;
     g->ReLoadTime();
     EXPECT_TRUE(g->corSaret);
-    Frames(g->popRedPacket * 50 - 1, 0.02f);
+    Frames(3 * 50 - 1, 0.02f);
     g->ReLoadTime();  // ignored while the cooldown has run since the request
     EXPECT_FALSE(g->ispopred);
     Frames(2, 0.02f);

@@ -17,7 +17,9 @@
 #include "engine/audio/Handheld.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/input/Input.h"
+#include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/config/AppConfig.h"
 #include "game/net/CGBase.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/GameManager.h"
@@ -34,9 +36,17 @@ protected:
         engine::PlayerPrefs::DeleteAll();
         std::filesystem::remove(GameData::RecordsPath());
         audio = &engine::NullAudioBackend::Install();
+        // The game plays from the stored configuration: no test reaches
+        // for a server it did not start.
+        engine::net::Http::SetOffline(true);
+        // Read now, so its log switch (off without a debug build or the
+        // "VKShow" meta-data) is set before the tests turn logging back on.
+        VeskGames::BuildTools::Config::AppConfig::Instance();
+        engine::Log::SetEnabled(true);
     }
     void TearDown() override {
         EngineTest::TearDown();
+        engine::net::Http::SetOffline(false);
         engine::PlayerPrefs::DeleteAll();
     }
 

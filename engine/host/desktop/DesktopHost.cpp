@@ -150,6 +150,7 @@ bool DesktopHost::Start(const std::string& profilePath, const std::string& langO
     SystemInfo::operatingSystem = s.profile.operatingSystem;
     SystemInfo::deviceUniqueIdentifier = s.profile.deviceUniqueIdentifier;
     sdk::Adjust::SetGoogleAdId(s.profile.advertisingId);
+    sdk::Adjust::SetAttributionNetwork(s.profile.attributionNetwork);
 
     HostJournal::Open(Application::persistentDataPath + "/" + kJournalFile);
     detail::InstallAndroidClasses();
