@@ -13,10 +13,10 @@ namespace {
 const char* TypeName(const engine::lua::Value& v) {
     switch (v.index()) {
         case 0: return "nil";
-        case 2: return "integer";
-        case 3: return "number";
-        case 4: return "string";
-        default: return "boolean";
+        case 2: return "an integer";
+        case 3: return "a number";
+        case 4: return "a string";
+        default: return "a boolean";
     }
 }
 
@@ -33,7 +33,7 @@ bool EvalUtils::EvalExpression2(const std::string& expression, std::span<const e
     const engine::lua::Result r = engine::lua::LuaSandbox::Evaluate(expression, values);
     if (!r.ok()) return Fail(r.error);
     if (const bool* b = std::get_if<bool>(&r.value)) return *b;
-    return Fail(std::string("the condition gave a ") + TypeName(r.value) + ", not a boolean: " + expression.substr(0, 200));
+    return Fail(std::string("the condition is not a boolean but ") + TypeName(r.value) + ": " + expression.substr(0, 200));
 }
 
 }  // namespace VeskGames::Utils

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Log.h"
@@ -25,6 +26,7 @@ public:
     // Appends one record (a JSON text); nothing for an empty path or record.
     static void Add(const std::string& textPath, const std::string& data);
     template <class T>
+        requires(!std::is_convertible_v<const T&, std::string_view>)
     static void Add(const std::string& textPath, const T& data) {
         Add(textPath, engine::json::Serialize(data));
     }
