@@ -1,6 +1,8 @@
 #include "app/HeadlessDemo.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/input/TestInput.h"
+#include "engine/net/Http.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/puzzle/Cat.h"
@@ -21,6 +24,16 @@
 namespace morvelith {
 
 namespace {
+
+// One frame. While a transfer is in flight the frame takes its time in real
+// time too: a reply takes as long as it takes, and a headless run must not
+// live through seconds of game (time-outs, retries) while it waits.
+void Frame(float dt) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::Engine::Frame(dt);
+    if (engine::net::Http::InFlight() > 0)
+        std::this_thread::sleep_until(start + std::chrono::duration<float>(dt));
+}
 
 // One scripted click: true once it was made.
 bool TryTap(const std::string& tap) {
@@ -59,7 +72,7 @@ bool RunTaps(const std::vector<std::string>& taps, float dt) {
         }
         for (;;) {
             if (engine::Application::quitRequested) return true;
-            engine::Engine::Frame(dt);
+            Frame(dt);
             if (engine::Time::time < readyAt) continue;
             if (TryTap(tap)) break;
             if (engine::Time::time - start > kGiveUp) {
@@ -85,7 +98,7 @@ int RunHeadless(const Options& options) {
     int frames = options.frames >= 0 ? options.frames
                  : options.seconds >= 0 ? int(std::ceil(options.seconds / dt - 1e-4))
                                         : 120;
-    for (int i = 0; i < frames && !engine::Application::quitRequested; ++i) engine::Engine::Frame(dt);
+    for (int i = 0; i < frames && !engine::Application::quitRequested; ++i) Frame(dt);
     std::printf("headless: scene %s, %d frames, game time %.2f s\n", engine::SceneManager::activeSceneName().c_str(),
                 engine::Time::frameCount, double(engine::Time::time));
     int rc = engine::Application::quitRequested ? engine::Application::exitCode : 0;
