@@ -17,6 +17,7 @@ TSAN_TESTS=(
   'PlayerPrefsTest\.'
   'PlainSingletonTest\.'
   'HttpTest\.'
+  'ConfigEventTest\.'
 )
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

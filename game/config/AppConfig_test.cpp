@@ -126,7 +126,9 @@ TEST_F(AppConfigTest, InitStopsWhereTheFormatSays) {
         const int channelLines = CountLogged("channelID is ");
         AppConfig* app = Load(c.text, "", "");  // no VKShow: a full init switches the log off
         ASSERT_TRUE(app);
-        if (c.error) EXPECT_TRUE(Logged(c.error));
+        if (c.error) {
+            EXPECT_TRUE(Logged(c.error));
+        }
         EXPECT_EQ(app->GetAdjustTrackEvent("LevelStart").has_value(), c.adjustMapped);
         EXPECT_EQ(engine::Log::IsEnabled(), c.error != nullptr) << "the log switch runs last";
         engine::Log::SetEnabled(true);

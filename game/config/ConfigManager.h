@@ -261,7 +261,7 @@ private:
         co_await FailFirstLoad(error + "; the stored configuration does not parse");
     }
 
-    engine::Routine FailFirstLoad(const std::string& error) {
+    engine::Routine FailFirstLoad(std::string error) {
         engine::Log::Error("load config fail!" + error);
         configLoaded = false;
         Guarded("onConfigFailedEvent", [&] { onConfigFailedEvent.Invoke(); });

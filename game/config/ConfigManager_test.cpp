@@ -257,7 +257,9 @@ TEST_F(ConfigLoaderTest, TheStoredLabelIsKeptOrDrawnAnew) {
         Start("");
         ASSERT_TRUE(RunFramesUntil([&] { return calls.size() >= 2; }));
         const std::string label = loader()->config->userLabel;
-        if (row.chosen) EXPECT_EQ(label, row.chosen);
+        if (row.chosen) {
+            EXPECT_EQ(label, row.chosen);
+        }
         EXPECT_TRUE(label == "A" || label == "B");
         EXPECT_EQ(PlayerPrefs::GetString("userLabel"), label);
         EXPECT_EQ(loader()->config->popRedPacket, label == "A" ? 1 : 2);
