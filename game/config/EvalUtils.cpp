@@ -33,7 +33,8 @@ bool EvalUtils::EvalExpression2(const std::string& expression, std::span<const e
     const engine::lua::Result r = engine::lua::LuaSandbox::Evaluate(expression, values);
     if (!r.ok()) return Fail(r.error);
     if (const bool* b = std::get_if<bool>(&r.value)) return *b;
-    return Fail(std::string("the condition is not a boolean but ") + TypeName(r.value) + ": " + expression.substr(0, 200));
+    return Fail(std::string("the condition is not a boolean but ") + TypeName(r.value) + ": " +
+                expression.substr(0, 200));
 }
 
 }  // namespace VeskGames::Utils

@@ -8,11 +8,11 @@ namespace {
 
 // The referrer bridge sits below the configuration; its organic verdict is
 // the current variant's expression over the referrer's campaign fields.
-const bool organicJudgeInstalled = (GoogleInstallPlugin::SetOrganicJudge([](std::span<const engine::lua::Global> values) {
-                                        const auto config = VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig();
-                                        return VeskGames::Utils::EvalUtils::EvalExpression2(config->organicEvalExpression,
-                                                                                           values);
-                                    }),
-                                    true);
+bool JudgeOrganic(std::span<const engine::lua::Global> values) {
+    const auto config = VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig();
+    return VeskGames::Utils::EvalUtils::EvalExpression2(config->organicEvalExpression, values);
+}
+
+const bool organicJudgeInstalled = (GoogleInstallPlugin::SetOrganicJudge(&JudgeOrganic), true);
 
 }  // namespace

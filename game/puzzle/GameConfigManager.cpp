@@ -37,7 +37,8 @@ std::string& ServerBase() {
 
 // The title screen of the loaded scene, if any.
 StartPanel* TitleScreen() {
-    if (GameManager::IsInstantiated() && GameManager::Instance()->startPanl) return GameManager::Instance()->startPanl.get();
+    if (GameManager::IsInstantiated() && GameManager::Instance()->startPanl)
+        return GameManager::Instance()->startPanl.get();
     return engine::FindObjectOfType<StartPanel>();
 }
 

@@ -220,4 +220,33 @@ TEST_F(GameConfigStartUpTest, TheRewardLayerStartsWithTheRemoteDelivery) {
     EXPECT_TRUE(GameConfigManager::Instance()->successLoadRemoteConfig);
 }
 
+// No app configuration, or one without a language entry: no address, so
+// the stored copy alone, and the title still opens.
+TEST_F(GameConfigStartUpTest, WithoutAnAddressTheStoredCopyOpensTheTitle) {
+    testsupport::LocalServer server;
+    GameConfigManager::SetServerBase(server.BaseUrl());
+    struct Case {
+        const char* name;
+        const char* text;  // null: no app configuration at all
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no app configuration", nullptr, "no app configuration; the stored game configuration only"},
+        // (debug: the log stays on without a host's "VKShow")
+        {"no language entry", R"({"debug": true, "localizedConfigs": []})", "no localizedConfigs entry"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::Reset();
+        if (c.text) WriteResource("Configs/NoEntries.json", c.text);
+        AppConfig::SetResourcePath(c.text ? "Configs/NoEntries" : "Configs/NoAppConfigAtAll");
+        GameManager* g = LoadMain();
+        engine::Log::SetEnabled(true);
+        ASSERT_TRUE(RunUntil([&] { return g->startPanl->play->gameObject()->activeInHierarchy(); }, 0.5f));
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_TRUE(Logged("No remote configuration address"));
+    }
+    EXPECT_EQ(server.Log().find("GET /config/"), std::string::npos);
+}
+
 }  // namespace

@@ -15,7 +15,8 @@ using engine::PlayerPrefs;
 namespace {
 
 StartPanel* TitleScreen() {
-    if (GameManager::IsInstantiated() && GameManager::Instance()->startPanl) return GameManager::Instance()->startPanl.get();
+    if (GameManager::IsInstantiated() && GameManager::Instance()->startPanl)
+        return GameManager::Instance()->startPanl.get();
     return engine::FindObjectOfType<StartPanel>();
 }
 

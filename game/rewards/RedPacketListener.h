@@ -21,8 +21,8 @@ public:
     virtual void onRedPacketCloseCount() = 0;
     virtual void onShowWaitOpen() = 0;
     virtual void onCloseWaitOpen() = 0;
-    virtual bool ShowRewardAD(const std::string& position, std::shared_ptr<VeskGames::ad::AdShowListener> adShowListener,
-                              bool needTips) = 0;
+    virtual bool ShowRewardAD(const std::string& position,
+                              std::shared_ptr<VeskGames::ad::AdShowListener> adShowListener, bool needTips) = 0;
     virtual bool ShowInterstitialAD(const std::string& position,
                                     std::shared_ptr<VeskGames::ad::AdShowListener> adShowListener) = 0;
     virtual int GetPlayerLevel() = 0;

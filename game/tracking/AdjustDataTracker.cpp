@@ -59,7 +59,8 @@ void AdjustDataTracker::OnAttributionChanged(const std::string& network) {
     if (checkCallBackAction) {
         std::function<void(bool)> callback = std::move(checkCallBackAction);
         checkCallBackAction = nullptr;
-        VeskGames::Thread::KivoMainThreadDispatcher::Enqueue(std::function<void()>([callback] { callback(isOrganic()); }));
+        VeskGames::Thread::KivoMainThreadDispatcher::Enqueue(
+            std::function<void()>([callback] { callback(isOrganic()); }));
     }
     engine::Log::Info(engine::Concat("Adjust 自然量判断", network, ":", isOrganic() ? "True" : "False"));
 }
