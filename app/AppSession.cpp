@@ -13,7 +13,9 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/puzzle/GameConfigManager.h"
 
 namespace morvelith {
 
@@ -51,11 +53,18 @@ bool AppSession::Start(const Options& o) {
 #ifdef MORVELITH_GENERATED_DIR
     engine::Resources::AddSearchRoot(MORVELITH_GENERATED_DIR);
 #endif
+    started_ = true;  // from here Stop() undoes the start
     engine::host::desktop::DesktopHost::Start(o.device, o.lang);
     ApplyAdsFlag(o);
+    engine::net::Http::SetOffline(o.offline);
+    if (!o.ca.empty() && !engine::net::Http::SetExtraCaFile(o.ca)) {
+        std::fprintf(stderr, "morvelith: --ca %s: no certificate could be read from it\n", o.ca.c_str());
+        Stop();
+        return false;
+    }
+    GameConfigManager::SetServerBase(o.server);
     if (o.seedGiven) engine::Random::InitState(o.seed);
     engine::Time::timeScale = o.speed;
-    started_ = true;
     return true;
 }
 
@@ -71,6 +80,8 @@ void AppSession::Stop() {
     started_ = false;
     engine::Engine::Reset();
     engine::host::desktop::DesktopHost::Stop();
+    engine::net::Http::SetOffline(false);
+    engine::net::Http::SetExtraCaFile("");
     engine::PlayerPrefs::Close();
     engine::PlayerPrefs::RemoveSaveListener(saveListener_);
     saveListener_ = 0;

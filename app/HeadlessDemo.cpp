@@ -1,16 +1,20 @@
 #include "app/HeadlessDemo.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 
 #include "app/AppSession.h"
 #include "app/DesktopAds.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/input/TestInput.h"
+#include "engine/net/Http.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/puzzle/Cat.h"
@@ -21,6 +25,16 @@
 namespace morvelith {
 
 namespace {
+
+// One frame. While a transfer is in flight the frame takes its time in real
+// time too: a reply takes as long as it takes, and a headless run must not
+// live through seconds of game (time-outs, retries) while it waits.
+void Frame(float dt) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::Engine::Frame(dt);
+    if (engine::net::Http::InFlight() > 0)
+        std::this_thread::sleep_until(start + std::chrono::duration<float>(dt));
+}
 
 // One scripted click: true once it was made.
 bool TryTap(const std::string& tap) {
@@ -58,7 +72,8 @@ bool RunTaps(const std::vector<std::string>& taps, float dt) {
             continue;
         }
         for (;;) {
-            engine::Engine::Frame(dt);
+            if (engine::Application::quitRequested) return true;
+            Frame(dt);
             if (engine::Time::time < readyAt) continue;
             if (TryTap(tap)) break;
             if (engine::Time::time - start > kGiveUp) {
@@ -86,10 +101,10 @@ int RunHeadless(const Options& options) {
     int frames = options.frames >= 0 ? options.frames
                  : options.seconds >= 0 ? int(std::ceil(options.seconds / dt - 1e-4))
                                         : 120;
-    engine::Engine::RunFrames(frames, dt);
+    for (int i = 0; i < frames && !engine::Application::quitRequested; ++i) Frame(dt);
     std::printf("headless: scene %s, %d frames, game time %.2f s\n", engine::SceneManager::activeSceneName().c_str(),
                 engine::Time::frameCount, double(engine::Time::time));
-    int rc = 0;
+    int rc = engine::Application::quitRequested ? engine::Application::exitCode : 0;
     if (!options.screenshot.empty()) {
         auto renderer = engine::render::FrameRenderer::CreateOffscreen(540, 960);
         if (renderer) {

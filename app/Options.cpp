@@ -32,6 +32,7 @@ const char* UsageText() {
            "                 [--bot [--levels N]] [--demo | --scene NAME]\n"
            "                 [--tap PATH|move|wait:S|key:NAME]... [--renderer software|accelerated] [--stats]\n"
            "                 [--ads watch|skip|fail|none] [--show-ad rewarded|interstitial|banner|mrec]\n"
+           "                 [--server URL] [--ca FILE] [--offline]\n"
            "  --ads      full-screen ads: the headless player watches them to the end (watch,\n"
            "             the default) or closes them at once (skip); fail: every show fails;\n"
            "             none: no ad ever fills. In the window you close ads yourself.\n"
@@ -120,6 +121,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return error = "--show-ad wants rewarded, interstitial, banner or mrec, not " + o.showAd, false;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--server") {
+            if (!value(o.server)) return false;
+            const bool http = o.server.rfind("http://", 0) == 0, https = o.server.rfind("https://", 0) == 0;
+            const std::string rest = o.server.substr(http ? 7 : https ? 8 : 0);
+            if ((!http && !https) || rest.empty() || rest[0] == '/' ||
+                rest.find_first_of("?# ") != std::string::npos ||
+                rest.substr(0, rest.find('/')).empty() || rest.find('/') < rest.size() - 1)
+                return error = "--server wants a base address such as https://127.0.0.1:47443", false;
+        } else if (a == "--ca") {
+            if (!value(o.ca)) return false;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (a == "--device") {

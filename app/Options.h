@@ -38,6 +38,11 @@ struct Options {
     std::string ads;
     // Debug: rewarded, interstitial, banner or mrec shown once loaded.
     std::string showAd;
+    // The configuration server's base address (scheme, host, port); empty:
+    // the one the app configuration's address pattern names.
+    std::string server;
+    std::string ca;        // an extra CA certificate (PEM) to trust
+    bool offline = false;  // no request leaves the process
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

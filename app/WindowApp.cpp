@@ -54,6 +54,7 @@ int RunWindow(const Options& options) {
     const auto& c = window->counters();
     std::printf("game: %d frames (%lld drawn), game time %.2f s\n", engine::Time::frameCount, (long long)c.drawn,
                 double(engine::Time::time));
+    if (rc == 0 && engine::Application::quitRequested) rc = engine::Application::exitCode;
     rc = session->Finish(rc);
     engine::AudioBackend::Install(nullptr);
     window.reset();

@@ -10,6 +10,7 @@ std::string Application::resourcesPath = MORVELITH_RESOURCE_DIR;
 bool Application::isPlaying = true;
 bool Application::isFocused = true;
 bool Application::quitRequested = false;
+int Application::exitCode = 0;
 std::string Application::platform = "Android";
 std::string Application::identifier = "com.morvelith.game";
 

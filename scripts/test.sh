@@ -18,12 +18,14 @@ TSAN_TESTS=(
   'PlainSingletonTest\.'
   'HttpTest\.'
   'MaxSdkTest\.'
+  'ConfigEventTest\.'
 )
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # Only leaks that are so by design are suppressed there, each with its reason.
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Only what an uninstrumented library does is suppressed there, with its reason.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/support/tsan.supp
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 

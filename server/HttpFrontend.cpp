@@ -166,6 +166,17 @@ void HttpFrontend::Route() {
             tlsLog.result = "not found";
             return;
         }
+        // The configuration document has faults of its own path too, so the
+        // game's loader can be shown a broken or slow download.
+        std::optional<Fault> fault = options_.debug ? faults_.Take(req.path) : std::nullopt;
+        if (fault && fault->kind == Fault::Kind::Delay)
+            std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+        if (fault && fault->kind != Fault::Kind::Delay) {
+            ApplyFault(*fault, res);
+            res.set_header("Cache-Control", "no-store");
+            tlsLog.result = std::string("fault ") + KindName(fault->kind);
+            return;
+        }
         ConfigReply r = config_->Serve();
         res.status = r.status;
         res.set_header("Cache-Control", "no-store");

@@ -254,6 +254,20 @@ Response Http::FetchBlocking(const Request& request) {
     return t.TakeResponse();
 }
 
+bool Http::CloseIdleConnections() {
+    Client& c = C();
+    if (!c.entries.empty()) return false;
+    if (c.multi) {
+        curl_multi_cleanup(c.multi);
+        c.multi = nullptr;
+    }
+    return true;
+}
+
+void Http::SetOffline(bool offline) { HttpSettings::SetOffline(offline); }
+
+bool Http::IsOffline() { return HttpSettings::Snapshot().offline; }
+
 bool Http::SetExtraCaFile(const std::string& path) {
     if (path.empty()) {
         HttpSettings::SetExtraCaPem(nullptr);

@@ -117,6 +117,16 @@ public:
     // cannot be read or holds no certificate (the setting is then cleared).
     static bool SetExtraCaFile(const std::string& path);
 
+    // Closes the connections kept open for reuse, when no transfer is in
+    // flight (false otherwise): a server that is about to stop need not wait
+    // for their keep-alive to run out. Main thread.
+    static bool CloseIdleConnections();
+
+    // Offline: every later request fails as Refused before anything is
+    // sent (the game's --offline). Any thread.
+    static void SetOffline(bool offline);
+    static bool IsOffline();
+
     // The pre-Update system: advances transfers and delivers finished ones.
     static void Pump();
 };

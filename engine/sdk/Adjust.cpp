@@ -12,6 +12,7 @@ namespace {
 struct State {
     std::mutex mutex;
     std::string googleAdId;
+    std::string attributionNetwork = "Organic";
     int delayFrames = 1;
 };
 State& S() {
@@ -19,24 +20,25 @@ State& S() {
     return *s;
 }
 
-void Journal(bool answer, const std::string& value) {
+void Journal(const char* method, bool answer, const std::string& value) {
     nlohmann::ordered_json e;
     e["kind"] = answer ? "sdkCallback" : "sdk";
     e["sdk"] = "Adjust";
-    e["method"] = "getGoogleAdId";
+    e["method"] = method;
     if (answer) e["result"] = value;
     host::HostJournal::Write(e);
 }
 
 // Posts itself `frames` times so the answer lands that many frames later.
-void Deliver(int frames, std::string id, std::shared_ptr<std::function<void(const std::string&)>> cb) {
-    Engine::Post([frames, id = std::move(id), cb]() mutable {
+void Deliver(const char* method, int frames, std::string value,
+             std::shared_ptr<std::function<void(const std::string&)>> cb) {
+    Engine::Post([method, frames, value = std::move(value), cb]() mutable {
         if (frames > 1) {
-            Deliver(frames - 1, std::move(id), std::move(cb));
+            Deliver(method, frames - 1, std::move(value), std::move(cb));
             return;
         }
-        Journal(true, id);
-        if (*cb) (*cb)(id);
+        Journal(method, true, value);
+        if (*cb) (*cb)(value);
     });
 }
 }  // namespace
@@ -59,8 +61,32 @@ void Adjust::getGoogleAdId(std::function<void(const std::string&)> onDeviceIdsRe
         id = S().googleAdId;
         frames = S().delayFrames;
     }
-    Journal(false, "");
-    Deliver(frames, std::move(id), std::make_shared<std::function<void(const std::string&)>>(std::move(onDeviceIdsRead)));
+    Journal("getGoogleAdId", false, "");
+    Deliver("getGoogleAdId", frames, std::move(id),
+            std::make_shared<std::function<void(const std::string&)>>(std::move(onDeviceIdsRead)));
+}
+
+void Adjust::SetAttributionNetwork(const std::string& network) {
+    std::lock_guard lock(S().mutex);
+    S().attributionNetwork = network;
+}
+
+void Adjust::start(const std::string& appToken, std::function<void(const std::string&)> onAttributionChanged) {
+    std::string network;
+    int frames;
+    {
+        std::lock_guard lock(S().mutex);
+        network = S().attributionNetwork;
+        frames = S().delayFrames;
+    }
+    nlohmann::ordered_json e;
+    e["kind"] = "sdk";
+    e["sdk"] = "Adjust";
+    e["method"] = "start";
+    e["appToken"] = appToken;
+    host::HostJournal::Write(e);
+    Deliver("attributionChanged", frames, std::move(network),
+            std::make_shared<std::function<void(const std::string&)>>(std::move(onAttributionChanged)));
 }
 
 }  // namespace engine::sdk

@@ -1,8 +1,9 @@
-// Stand-in for the attribution SDK, in the part the game uses so far: the
-// Google advertising id, answered asynchronously like the real SDK (the
-// answer arrives on the main thread at the start of a later frame, never
-// within the call). The desktop host sets the id from its device profile.
-// Every request and answer goes to the host journal.
+// Stand-in for the attribution SDK, in the parts the game uses so far: the
+// SDK start with its first attribution (the network that brought the
+// install), and the Google advertising id. Answers come asynchronously like
+// the real SDK's (on the main thread at the start of a later frame, never
+// within the call). The desktop host sets the id and the network from its
+// device profile. Every request and answer goes to the host journal.
 #pragma once
 #include <functional>
 #include <string>
@@ -17,6 +18,13 @@ public:
     static void SetAnswerDelayFrames(int frames);
 
     static void getGoogleAdId(std::function<void(const std::string&)> onDeviceIdsRead);
+
+    // The network name the first attribution reports ("Organic" for an
+    // install no campaign brought).
+    static void SetAttributionNetwork(const std::string& network);
+    // Starts the SDK with the app token; `onAttributionChanged` hears the
+    // attribution's network name once, a few frames later.
+    static void start(const std::string& appToken, std::function<void(const std::string&)> onAttributionChanged);
 };
 
 }  // namespace engine::sdk

@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 
 ENGINE_REGISTER_COMPONENT_AS("VeskGames.ad.AdManager", VeskGames::ad::AdManager);
 
@@ -51,6 +52,15 @@ void AdManager::ShowImageInterstitialWithKey(std::shared_ptr<AdShowListener> lis
     if (IAdAdapter* a = First(adapters, [](IAdAdapter& x) { return x.canShowImageInterstitialAd(); }))
         a->showImageInterstitialAd(OrEmpty(std::move(listener)));
 }
+
+void AdManager::InitAd(const std::optional<std::vector<Config::AdConfig>>& configs,
+                       std::shared_ptr<Config::IGameConfig> config) {
+    adConfigs = configs;
+    gameConfig = std::move(config);
+    engine::Log::Info(engine::Concat("AdManager.InitAd: ", adConfigs ? adConfigs->size() : 0, " ad networks"));
+}
+
+void AdManager::showBannerAd() { needShowBanner = true; }
 
 void AdManager::hideNative() { nativeShowing_ = false; }
 

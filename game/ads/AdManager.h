@@ -1,15 +1,22 @@
 // The ad layer's manager, in its first form: the adapters it was given
 // (none on a plain run, so nothing can be shown), the availability checks
-// and show calls the puzzle makes, and the native-ad switch. Configuration,
-// preloading, counters and reporting come with the ad subsystem.
+// and show calls the puzzle makes, the native-ad switch, and the start-up
+// entry the configuration gate calls (InitAd, which so far keeps the ad
+// networks and the configuration, and the banner request). Adapters from
+// the configuration, preloading, counters and reporting come with the ad
+// subsystem.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "game/ads/AdShowListener.h"
 #include "game/ads/IAdAdapter.h"
+#include "game/config/AdConfig.h"
+#include "game/config/IGameConfig.h"
 #include "game/frame/SingletonComponent.h"
 
 namespace VeskGames::ad {
@@ -17,6 +24,15 @@ namespace VeskGames::ad {
 class AdManager : public VeskGames::Singleton::SingletonComponent<AdManager> {
 public:
     std::vector<std::shared_ptr<IAdAdapter>> adapters;
+    // From InitAd: the configured networks (none: no ad networks) and the
+    // game configuration.
+    std::optional<std::vector<Config::AdConfig>> adConfigs;
+    std::shared_ptr<Config::IGameConfig> gameConfig;
+    bool needShowBanner = false;
+
+    void InitAd(const std::optional<std::vector<Config::AdConfig>>& configs,
+                std::shared_ptr<Config::IGameConfig> config);
+    void showBannerAd();
 
     bool canShowRewardAd(bool trackingEvent);
     bool isRewardReady() { return canShowRewardAd(false); }

@@ -34,6 +34,7 @@
 #include "game/net/messages/b/GCBPayment.h"
 #include "game/net/messages/b/GCGamePass.h"
 #include "game/net/messages/b/GCReceiveReward.h"
+#include "game/puzzle/GameConfigManager.h"
 #include "server/tests/support/ServerProcess.h"
 #include "tests/support/FakeGameServer.h"
 #include "tests/support/GameServerTest.h"
@@ -67,7 +68,16 @@ protected:
     }
     void TearDown() override {
         vesk::FakerPackName::fakerPacketName = nullptr;
+        GameConfigManager::SetRemoteConfigEnabled(true);
         GameServerTest::TearDown();
+    }
+    // The main scene, for its toast. Its reward manager takes over the B
+    // link when it wakes; the tests keep talking to their own server.
+    void LoadMain() {
+        GameConfigManager::SetRemoteConfigEnabled(false);
+        engine::SceneManager::LoadScene("Main");
+        Frames(1);
+        UseServer(server->BaseUrl());
     }
     static void UseServer(const std::string& url) {
         vesk::ServerLink link;
@@ -123,8 +133,7 @@ TEST_F(NetworkManagerTest, AStatus500RunsTheErrorHandlersOnceAndNoCallback) {
 // once, and never the callback; the global handlers hear of transport
 // failures and empty bodies.
 TEST_F(NetworkManagerTest, EveryFaultEndsTheRequest) {
-    engine::SceneManager::LoadScene("Main");  // the toast
-    Frames(1);
+    LoadMain();
     struct {
         const char* fault;
         int timeout;
@@ -160,8 +169,7 @@ TEST_F(NetworkManagerTest, EveryFaultEndsTheRequest) {
 }
 
 TEST_F(NetworkManagerTest, TheInstallReferrerGoesToTheAddressAndSlashAndExpectsNoReply) {
-    engine::SceneManager::LoadScene("Main");
-    Frames(1);
+    LoadMain();
     PlayerPrefs::SetString(vesk::CGLogin::INSTALL_REFERRER_KEY, "utm_source=t");
     int ended = 0;
     vesk::CGInstallReferrer().SendBMessage(5000).AddErrorAction([&] { ++ended; });

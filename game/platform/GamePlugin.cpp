@@ -4,7 +4,6 @@
 
 #include "engine/Log.h"
 #include "engine/host/AndroidJavaObject.h"
-#include "game/config/core/GameConfigHelper.h"
 #include "game/platform/detail/AndroidId.h"
 
 namespace VeskGames::Utils {
@@ -25,6 +24,11 @@ AndroidJavaObject WebViewPlugin() {
 
 AndroidJavaObject CurrentActivity() {
     return AndroidJavaClass(engine::host::kPlayerClass).GetStatic<AndroidJavaObject>("currentActivity");
+}
+
+std::function<bool()>& TipsGate() {
+    static std::function<bool()> gate;
+    return gate;
 }
 
 std::string ErrorText(const std::exception& e) {
@@ -68,12 +72,11 @@ std::string GamePlugin::getAndroidMetaData(const std::string& key) {
 }
 
 void GamePlugin::ShowTips(const std::string& s, int type, bool isDebug) {
-    if (!isDebug) {
-        auto config = Config::GameConfigHelper::GetRemoteConfig<Config::IGameConfig>();
-        if (!config || !config->shouldOpenNativeTips()) return;
-    }
+    if (!isDebug && !(TipsGate() && TipsGate()())) return;
     Plugin().Call("ShowTips", s, type);
 }
+
+void GamePlugin::SetNativeTipsGate(std::function<bool()> gate) { TipsGate() = std::move(gate); }
 
 int GamePlugin::Dp2Px(int dp) { return Plugin().Call<int>("Dp2Px", dp); }
 

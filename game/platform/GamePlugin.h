@@ -5,6 +5,7 @@
 // Dp2Px, Px2Dp, ShowTips, showCommentPrompt and openWebView let it
 // propagate (engine::host::AndroidJavaException). Main thread only.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace VeskGames::Utils {
@@ -17,8 +18,12 @@ public:
     static std::string GetLanguage();
     static std::string getAndroidMetaData(const std::string& key);
     // Shows a native toast when `isDebug`, or when the remote configuration
-    // has arrived and allows native tips; otherwise does nothing.
+    // has arrived and allows native tips (the gate says so); otherwise does
+    // nothing.
     static void ShowTips(const std::string& s, int type = 0, bool isDebug = false);
+    // Whether non-debug toasts may show. The configuration, which sits above
+    // this bridge, installs it; without one they never show.
+    static void SetNativeTipsGate(std::function<bool()> gate);
     static int Dp2Px(int dp);
     static int Px2Dp(int px);
     static std::string GetLongitudeAndLatitude();

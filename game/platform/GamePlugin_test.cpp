@@ -5,7 +5,8 @@
 #include "engine/host/AndroidJavaException.h"
 #include "engine/host/HostRegistry.h"
 #include "engine/host/desktop/HostOverlays.h"
-#include "game/config/core/GameConfigHelper.h"
+#include "game/config/DefaultGameConfig.h"
+#include "game/config/GameConfigHelper.h"
 #include "game/platform/DeviceInfo.h"
 #include "game/platform/DeviceUtils.h"
 #include "game/platform/GamePlugin.h"
@@ -34,10 +35,8 @@ constexpr const char* kProfile = R"({
   "advertisingId": "ad-123"
 })";
 
-struct TipsConfig : VeskGames::Config::IGameConfig {
-    explicit TipsConfig(bool open) : open(open) {}
-    bool shouldOpenNativeTips() const override { return open; }
-    bool open;
+struct TipsConfig : VeskGames::Config::DefaultGameConfig {
+    explicit TipsConfig(bool open) { openNativeTips = open; }
 };
 
 class GamePluginTest : public testsupport::DesktopHostTest {

@@ -17,6 +17,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdManager.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/GameConfig.h"
 #include "game/frame/UIManager.h"
 #include "game/net/messages/b/CGGamePass.h"
 #include "game/net/messages/b/GCGamePass.h"
@@ -25,6 +27,7 @@
 #include "game/puzzle/CoinPanel.h"
 #include "game/puzzle/ContinueData.h"
 #include "game/puzzle/GameData.h"
+#include "game/puzzle/GameConfigManager.h"
 #include "game/puzzle/GamePanel.h"
 #include "game/puzzle/PassGiftBagData.h"
 #include "game/puzzle/PropPanel.h"
@@ -73,6 +76,7 @@ int ClampedCounter(PrefsType type, int stored) {
 }  // namespace
 
 void GameManager::AwakeValidly() {
+    GameConfigManager::Instance()->Init();
     if (!gameObject()->GetComponent<BoardCursor>()) gameObject()->AddComponent<BoardCursor>();
     _scores.reserve(100);
     flying_.reserve(100);
@@ -686,7 +690,8 @@ void GameManager::receiveGamePass(vesk::GCBase* gcBase) {
 void GameManager::ReLoadTime() {
     if (corSaret) return;
     if (cooldownRoutine_) StopCoroutine(cooldownRoutine_);
-    cooldownRoutine_ = StartCoroutine(PopRedCooldown(popRedPacket));
+    cooldownRoutine_ = StartCoroutine(
+        PopRedCooldown(VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket));
 }
 
 engine::Routine GameManager::PopRedCooldown(int seconds) {

@@ -62,9 +62,6 @@ public:
     bool ispopred = true;
     bool corSaret = false;
     bool isInit = false;
-    // Seconds between game-pass requests; comes from the game configuration
-    // (popRedPacket) once that exists.
-    int popRedPacket = 10;
 
     // Counters.
     int coinCount() const { return ppsDic[int(PrefsType::coinCount)]; }

@@ -26,6 +26,8 @@
 #include "game/puzzle/StartPanel.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "tests/support/FakeGameServer.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/GameConfig.h"
 #include "tests/support/PuzzleTest.h"
 
 using engine::PlayerPrefs;
@@ -338,7 +340,7 @@ TEST_F(GameManagerTest, GamePassRequestCycle) {
     EXPECT_EQ(abroad->unclaimedRewardNum, 1.5);
     ASSERT_EQ(fake.Count("/b/game/pass"), 1);
     EXPECT_EQ(fake.Requests().back().body, R"({"userID":1})");
-    Frames(g->popRedPacket * 50 - 2, 0.02f);
+    Frames(VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket * 50 - 2, 0.02f);
     g->ReLoadTime();  // ignored while the cooldown has run since the request
     EXPECT_FALSE(g->ispopred);
     Frames(2, 0.02f);
@@ -350,7 +352,7 @@ TEST_F(GameManagerTest, GamePassRequestCycle) {
     g->CheckPopRed();
     EXPECT_FALSE(g->ispopred);
     ASSERT_TRUE(FramesUntil([&] { return g->corSaret; }, 10, 0.02f));
-    Frames(g->popRedPacket * 50, 0.02f);
+    Frames(VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket * 50, 0.02f);
     EXPECT_TRUE(g->ispopred);
 
     // An answer of another type stops the handler before the window and

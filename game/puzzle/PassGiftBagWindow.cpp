@@ -9,6 +9,8 @@
 #include "engine/tween/DOTween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/GameConfig.h"
 #include "game/i18n/GameLanguageLocalizationManager.h"
 #include "game/net/messages/b/CGReceiveReward.h"
 #include "game/net/messages/b/GCReceiveReward.h"
@@ -39,7 +41,7 @@ void PassGiftBagWindow::InitView(std::shared_ptr<UIEventData> _data) {
     GameManager* g = GameManager::Instance();
     if (g->level() == 1) isOpen = false;
     if (!isOpen) {
-        if (kShowComment == g->level()) {
+        if (VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->showComment == g->level()) {
             // A host without the prompt must not take the gift window down with it.
             try {
                 VeskGames::Utils::GamePlugin::showCommentPrompt();

@@ -38,8 +38,6 @@ public:
     bool isOpen = false;
     RewardType _rewardType = RewardType::Cash;
 
-    // Until the game configuration exists: its default level for the rating prompt.
-    static constexpr int kShowComment = 2;
 
     void InitView(std::shared_ptr<UIEventData> _data) override;
     void InitBtn() override;

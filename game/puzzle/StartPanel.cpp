@@ -16,7 +16,7 @@ ENGINE_REGISTER_COMPONENT(StartPanel, setting, play, record, title, maxScore, pe
 
 void StartPanel::Start() {
     WireButtons();
-    setEnbal(false);
+    setEnbal(enabled_);
     if (!percentSlider) {
         OnLoaded();
         return;
@@ -48,10 +48,8 @@ void StartPanel::WireButtons() {
         });
 }
 
-// Nothing else allows play yet in this build, so a full bar does.
 void StartPanel::OnLoaded() {
     if (percentSlider) percentSlider->gameObject()->SetActive(false);
-    setEnbal(true);
 }
 
 void StartPanel::setMaxScore(int score) {
@@ -61,6 +59,7 @@ void StartPanel::setMaxScore(int score) {
 }
 
 void StartPanel::setEnbal(bool value) {
+    enabled_ = value;
     for (engine::ui::Button* b : {setting.get(), play.get(), record.get()})
         if (b) b->gameObject()->SetActive(value);
 }

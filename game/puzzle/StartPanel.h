@@ -1,7 +1,8 @@
 // The title screen: settings, play and saved-runs buttons, the title, the
-// high score and the loading bar. The buttons stay hidden until the bar
-// has filled at the first frame; setEnbal(true) is also the way in for
-// the callers that allow play later (configuration, reward login).
+// high score and the loading bar. The buttons stay hidden until a caller
+// allows play with setEnbal(true): the first game configuration (stored
+// or remote, so the game is playable offline) or the reward login. The bar
+// fills once at the first frame and then goes.
 #pragma once
 
 #include "engine/Component.h"
@@ -27,7 +28,7 @@ public:
     static constexpr float kLoadSeconds = 0.8f;
 
     void setMaxScore(int score);
-    // Shows or hides the three buttons.
+    // Shows or hides the three buttons; a call before the first frame holds.
     void setEnbal(bool value);
 
     void Start() override;
@@ -35,4 +36,5 @@ public:
 private:
     void WireButtons();
     void OnLoaded();
+    bool enabled_ = false;
 };

@@ -6,7 +6,10 @@
 #include "engine/Time.h"
 #include "engine/input/TestInput.h"
 #include "engine/ui/Button.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/GameConfig.h"
 #include "game/frame/UIManager.h"
+#include "game/puzzle/GameConfigManager.h"
 #include "game/puzzle/PercentSlider.h"
 #include "tests/support/PuzzleTest.h"
 
@@ -23,33 +26,39 @@ protected:
     static bool Shown(engine::ui::Button* b) { return b && b->gameObject()->activeInHierarchy(); }
 };
 
-TEST_F(StartPanelTest, ButtonsAppearOnceTheLoadingBarHasFilled) {
+// The first configuration allows play; offline that is the stored copy,
+// within the first frames, long before the loading bar has filled.
+TEST_F(StartPanelTest, ButtonsAppearWithTheFirstConfigurationNotWithTheBar) {
     GameManager* g = LoadMain();
     StartPanel* panel = g->startPanl.get();
     ASSERT_TRUE(panel && panel->percentSlider);
     PercentSlider* bar = panel->percentSlider.get();
-    for (auto* b : {panel->setting.get(), panel->play.get(), panel->record.get()}) {
-        ASSERT_NE(b, nullptr);
-        EXPECT_FALSE(Shown(b));
-    }
-    EXPECT_TRUE(bar->gameObject()->activeInHierarchy());
-    EXPECT_FALSE(TestInput::Click(panel->play->gameObject())) << "play is not there yet";
-    EXPECT_FALSE(g->isPlaying);
-
-    Frames(40, 0.01f);  // 0.4 s: the fill is on its way
-    EXPECT_GT(bar->len->sizeDelta.x, 64);
-    EXPECT_LT(bar->len->sizeDelta.x, bar->size.x);
-    EXPECT_FALSE(Shown(panel->play.get()));
-
-    ASSERT_TRUE(RunUntil([&] { return Shown(panel->play.get()); }, 1));
-    EXPECT_NEAR(engine::Time::time, StartPanel::kLoadSeconds, 0.05f);
-    EXPECT_FLOAT_EQ(bar->len->sizeDelta.x, bar->size.x);
-    EXPECT_FALSE(bar->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(RunUntil([&] { return Shown(panel->play.get()); }, 0.2f)) << "the stored configuration allows play";
     EXPECT_TRUE(Shown(panel->setting.get()));
     EXPECT_TRUE(Shown(panel->record.get()));
+    EXPECT_TRUE(Logged("use local gameconfig!"));
+    EXPECT_TRUE(bar->gameObject()->activeInHierarchy()) << "the bar still fills";
+
+    Frames(40, 0.01f);  // 0.4 s more: the fill is on its way
+    EXPECT_GT(bar->len->sizeDelta.x, 64);
+    EXPECT_LT(bar->len->sizeDelta.x, bar->size.x);
+    ASSERT_TRUE(RunUntil([&] { return !bar->gameObject()->activeInHierarchy(); }, 1));
+    EXPECT_NEAR(engine::Time::time, StartPanel::kLoadSeconds, 0.05f);
+    EXPECT_TRUE(Shown(panel->play.get()));
 
     panel->setEnbal(false);
     EXPECT_FALSE(Shown(panel->setting.get()) || Shown(panel->play.get()) || Shown(panel->record.get()));
+}
+
+TEST_F(StartPanelTest, WithoutAnyConfigurationTheButtonsStayHidden) {
+    VeskGames::Config::ConfigManager<GameConfig>::Instance()->localConfigPath = "Configs/NoSuchGameConfig";
+    GameManager* g = LoadMain();
+    StartPanel* panel = g->startPanl.get();
+    EXPECT_FALSE(RunUntil([&] { return Shown(panel->play.get()); }, 6)) << "a full bar no longer allows play";
+    EXPECT_FALSE(panel->percentSlider->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(TestInput::Click(panel->play->gameObject()));
+    EXPECT_EQ(CountLogged("load config fail!"), 2) << "tried again after 5 s";
+    EXPECT_TRUE(GameConfigManager::Instance()->gameConfigManagerLoadDone);
 }
 
 TEST_F(StartPanelTest, EachButtonOpensItsScreenWithTheButtonSound) {

@@ -1,5 +1,6 @@
 #include "game/rewards/LoginDeviceRecord.h"
 
+#include "game/config/AppConfig.h"
 #include "game/net/messages/CGLogin.h"
 #include "game/platform/DeviceInfo.h"
 #include "game/platform/GamePlugin.h"
@@ -14,5 +15,6 @@ void LoginDeviceRecord::Fill(vesk::CGLogin& login) {
     login.gps_adid = device.gps_adid;
     login.IMEI = VeskGames::Utils::GamePlugin::GetIMEI();
     login.OAID = VeskGames::Utils::GamePlugin::GetOAID();
-    if (channelId) login.channelId = channelId();
+    using VeskGames::BuildTools::Config::AppConfig;
+    if (AppConfig* app = AppConfig::Instance()) login.channelId = app->GetChannelID();
 }

@@ -14,6 +14,8 @@
 
 #include "engine/input/TestInput.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/GameConfig.h"
 #include "game/frame/GameUtils.h"
 #include "game/frame/UIManager.h"
 #include "game/net/CGBase.h"
@@ -107,7 +109,7 @@ TEST_F(RewardLoopTest, MovesAskForTheGamePassOncePerCooldownAndEveryAnswerArrive
 
     PlayMove();
     EXPECT_EQ(Passes(), 1) << "within the cooldown";
-    ASSERT_TRUE(RunUntil([this] { return game()->ispopred; }, float(game()->popRedPacket) + 1));
+    ASSERT_TRUE(RunUntil([this] { return game()->ispopred; }, float(VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket) + 1));
     PlayMove();
     EXPECT_EQ(Passes(), 2);
     ASSERT_TRUE(FramesUntil([this] { return Received() == 2; }, 10, 0.02f));

@@ -17,8 +17,11 @@
 #include "engine/audio/Handheld.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/input/Input.h"
+#include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/config/AppConfig.h"
 #include "game/net/CGBase.h"
+#include "game/puzzle/GameConfigManager.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/RandomArr.h"
@@ -34,9 +37,17 @@ protected:
         engine::PlayerPrefs::DeleteAll();
         std::filesystem::remove(GameData::RecordsPath());
         audio = &engine::NullAudioBackend::Install();
+        // The game plays from the stored configuration: no test reaches
+        // for a configuration server it did not start.
+        GameConfigManager::SetRemoteConfigEnabled(false);
+        // Read now, so its log switch (off without a debug build or the
+        // "VKShow" meta-data) is set before the tests turn logging back on.
+        VeskGames::BuildTools::Config::AppConfig::Instance();
+        engine::Log::SetEnabled(true);
     }
     void TearDown() override {
         EngineTest::TearDown();
+        GameConfigManager::SetRemoteConfigEnabled(true);
         engine::PlayerPrefs::DeleteAll();
     }
 

@@ -152,6 +152,7 @@ bool DesktopHost::Start(const std::string& profilePath, const std::string& langO
     SystemInfo::deviceUniqueIdentifier = s.profile.deviceUniqueIdentifier;
     sdk::Adjust::SetGoogleAdId(s.profile.advertisingId);
     sdk::MaxSdk::Configure(s.profile.ads, s.profile.screenDensity, s.profilePath.empty() ? "(temporary)" : s.profilePath);
+    sdk::Adjust::SetAttributionNetwork(s.profile.attributionNetwork);
 
     HostJournal::Open(Application::persistentDataPath + "/" + kJournalFile);
     detail::InstallAndroidClasses();

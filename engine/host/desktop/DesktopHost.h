@@ -15,7 +15,10 @@
 // "cn.vesk.game.android.WebViewPlugin", kPlayerClass ("currentActivity":
 // GetOAID, getContentResolver, getApplicationContext), "android.content.Context"
 // (TELEPHONY_SERVICE; getSystemService), "android.telephony.TelephonyManager"
-// (getDeviceId) and "android.provider.Settings$Secure" (getString).
+// (getDeviceId), "android.provider.Settings$Secure" (getString) and
+// "cn.vesk.plugin.GoogleInstallPlugin" (getInstance; CheckApkSource answers
+// the profile's installReferrer into the named scene object after
+// installReferrerDelay seconds).
 // More classes join through AddInstaller (see there).
 #pragma once
 #include <functional>

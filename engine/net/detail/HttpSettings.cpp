@@ -58,6 +58,11 @@ void HttpSettings::SetExtraCaPem(std::shared_ptr<const std::string> pem) {
     Rebuild(Current());
 }
 
+void HttpSettings::SetOffline(bool offline) {
+    std::lock_guard lock(settingsMutex);
+    Current().settings.offline = offline;
+}
+
 void HttpSettings::SetRootsFileForTests(std::string path) {
     std::lock_guard lock(settingsMutex);
     Current().settings.rootsFile = std::move(path);

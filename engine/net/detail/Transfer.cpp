@@ -115,6 +115,10 @@ bool Transfer::Prepare(const HttpSettings& settings) {
     for (char& c : method) c = char(std::toupper(static_cast<unsigned char>(c)));
     request_.method = IsToken(method) ? method : "?";
     if (!CheckAddress()) return false;
+    if (settings.offline) {
+        Fail(Failure::Refused, "offline: no request leaves the process");
+        return false;
+    }
     if (request_.method == "?") {
         Fail(Failure::Refused, "not a valid method");
         return false;

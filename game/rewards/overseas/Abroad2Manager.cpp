@@ -1,6 +1,8 @@
 #include "game/rewards/overseas/Abroad2Manager.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Text.h"
@@ -19,10 +21,14 @@
 
 ENGINE_REGISTER_COMPONENT(Abroad2Manager);
 
+std::shared_ptr<RedPacketListener> Abroad2Manager::redPacketListener;
+
 namespace {
 
 constexpr int kCountryModel = 4;
 constexpr int kMaxLoginErrors = 5;
+
+const bool resetHook = engine::Engine::AddResetHook([] { Abroad2Manager::redPacketListener.reset(); });
 
 void NetworkErrorTip() {
     TipsManager* tips = TipsManager::Instance();
@@ -47,6 +53,15 @@ void Abroad2Manager::AwakeValidly() {
         else
             fly->AddMoney({});
     };
+}
+
+void Abroad2Manager::loadConfig(const vesk::RedPacketConfig& config, std::shared_ptr<RedPacketListener> listener) {
+    engine::Log::Info("Abroad2Manager.loadConfig");
+    if (isInit) return;
+    redPacketListener = std::move(listener);
+    redPacketConfig = config;
+    debugOn = config.debugOn;
+    StartServer(config.redPacketServerUrl.value_or(std::vector<std::string>{}));
 }
 
 void Abroad2Manager::StartServer(const std::vector<std::string>& serverUrls) {
@@ -107,6 +122,7 @@ void Abroad2Manager::receiveLoginMsg(vesk::GCBase* reply) {
     isLoginSuccess = true;
     gcLogin.SetCurrentMoney(login->sumCash, true, false);
     gcLogin.SetCurrentGold(login->currentGold, true, false);
+    if (redPacketListener) redPacketListener->onInitSuccess(&gcLogin);
 }
 
 void Abroad2Manager::receiveGamePass(const GCGamePass& reply, const std::function<void()>& closeAction) {

@@ -1,23 +1,25 @@
-// The overseas reward manager, in its smallest form: it starts the B family
-// of the server protocol and pumps its replies once started, logs in (the
+// The overseas reward manager, in its smallest form: the configuration
+// gate starts it (loadConfig, with the reward configuration and the game's
+// listener); it then starts the B family of the server protocol on one of
+// the configured server addresses and pumps its replies, logs in (the
 // country catalogue first, then the login, retried up to five times) and
 // keeps the login reply, the balances and the context of the reward being
 // claimed. Its catalogue, orders, countdowns, windows and the rest of the
 // economy come with the reward layer.
-//
-// Start-up takes the list of server addresses (the reward configuration's
-// `redPacketServerUrl`) and draws one: the configuration gate's
-// loadConfig(redPacketConfig, listener) passes them to StartServer.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/config/RedPacketConfig.h"
 #include "game/frame/SingletonComponent.h"
 #include "game/net/CGBase.h"
 #include "game/net/messages/GCLogin.h"
 #include "game/net/messages/b/GCGamePass.h"
 #include "game/net/messages/b/RewardType.h"
+#include "game/rewards/RedPacketListener.h"
 
 class Abroad2Manager : public VeskGames::Singleton::SingletonComponent<Abroad2Manager> {
 public:
@@ -40,6 +42,13 @@ public:
     int rewardID = 0;
     double unclaimedRewardNum = 0;
     int rewardADCount = 0;
+
+    // Start-up from the configuration gate: keeps the configuration and the
+    // listener, takes the debug switch and starts the server protocol on
+    // `redPacketServerUrl` (StartServer). Once per run.
+    void loadConfig(const vesk::RedPacketConfig& config, std::shared_ptr<RedPacketListener> listener);
+    static std::shared_ptr<RedPacketListener> redPacketListener;
+    std::optional<vesk::RedPacketConfig> redPacketConfig;
 
     // Starts the B protocol with one of `serverUrls`, drawn uniformly;
     // asks for the country catalogue, whose reply sends the login. Once.

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "engine/Routine.h"
 #include "engine/host/AndroidJavaObject.h"
+#include "engine/host/HostCallbacks.h"
 #include "engine/host/HostRegistry.h"
 #include "engine/host/desktop/DesktopHost.h"
 #include "engine/host/desktop/HostOverlays.h"
@@ -30,6 +32,14 @@ int ClampToInt(double v) {
 // One object per class, like the host's singletons and system services.
 HostObjectPtr Single(const char* className) {
     return std::make_shared<HostObject>(className);
+}
+
+// The store's install referrer, answered into the named scene object once
+// the profile's delay has passed (real time: the host does not run on the
+// game's clock), on the main thread.
+Routine AnswerReferrer(std::string receiver, std::string method, std::string referrer, float delay) {
+    co_await WaitForSecondsRealtime(delay);
+    HostCallbacks::SendMessage(receiver, method, referrer);
 }
 
 }  // namespace
@@ -118,6 +128,19 @@ void InstallAndroidClasses() {
         return *imei;
     });
     HostRegistry::Register(std::move(telephonyClass));
+
+    auto installPlugin = Single("cn.vesk.plugin.GoogleInstallPlugin");
+    HostClass googleInstall("cn.vesk.plugin.GoogleInstallPlugin");
+    googleInstall.Static("getInstance", [installPlugin] { return installPlugin; })
+        .Method("CheckApkSource", [](const std::string& receiver, const std::string& method) {
+            const DeviceProfile& p = DesktopHost::profile();
+            Log::Info("[host] install referrer asked; answers in " + std::to_string(p.installReferrerDelay) + " s");
+            if (p.installReferrerDelay <= 0)
+                HostCallbacks::SendMessage(receiver, method, p.installReferrer);
+            else
+                Routines::Start(AnswerReferrer(receiver, method, p.installReferrer, p.installReferrerDelay), nullptr);
+        });
+    HostRegistry::Register(std::move(googleInstall));
 
     HostClass secure("android.provider.Settings$Secure");
     secure.Static("getString", [](const HostObjectPtr& resolverArg, const std::string& name) {

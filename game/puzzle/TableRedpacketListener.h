@@ -1,0 +1,24 @@
+// The game's side of the cash-reward managers (RedPacketListener): ads
+// through the puzzle's ad front, the title screen once the reward login
+// succeeds, the idle timer after the level-pass window, the level and the
+// sound switch. The envelope flow's own calls join with that flow.
+#pragma once
+
+#include "game/rewards/RedPacketListener.h"
+
+class TableRedpacketListener : public RedPacketListener {
+public:
+    void onOpen() override;
+    void onInitSuccess(vesk::GCLogin* gcLogin) override;
+    void onRedPacketOpenCount() override;
+    void onRedPacketCloseCount() override;
+    void onShowWaitOpen() override;
+    void onCloseWaitOpen() override;
+    bool ShowRewardAD(const std::string& position, std::shared_ptr<VeskGames::ad::AdShowListener> adShowListener,
+                      bool needTips) override;
+    bool ShowInterstitialAD(const std::string& position,
+                            std::shared_ptr<VeskGames::ad::AdShowListener> adShowListener) override;
+    int GetPlayerLevel() override;
+    bool isGameSoundMute() override;
+    void onRedTaskTrigger() {}
+};
