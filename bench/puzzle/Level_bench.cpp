@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/puzzle/GameData.h"
+#include "game/puzzle/GameConfigManager.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PuzzleBot.h"
 #include "game/puzzle/StarsShow.h"
@@ -25,6 +26,8 @@ GameManager* FreshGame() {
     engine::PlayerPrefs::SetInt("giftLevel", 1000000);
     engine::PlayerPrefs::SetInt("isFirstTime", 1);
     engine::Random::InitState(7);
+    // The board alone: no configuration download retried in the background.
+    GameConfigManager::SetRemoteConfigEnabled(false);
     engine::SceneManager::LoadScene("Main");
     engine::Engine::Frame(kFrame);
     return GameManager::Instance();
