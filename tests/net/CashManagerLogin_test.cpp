@@ -11,14 +11,14 @@
 #include "game/net/messages/CGLookAd.h"
 #include "game/rewards/domestic/RedEnvelopeManager.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
-#include "tests/support/GameServerTest.h"
+#include "tests/support/LocalServer.h"
 
 using engine::PlayerPrefs;
 using vesk::CGBase;
 
 namespace {
 
-class CashManagerLoginTest : public testsupport::GameServerTest {
+class CashManagerLoginTest : public testsupport::LocalServerTest {
 protected:
     size_t LogIndex(const std::string& fragment) const {
         auto lines = Logs();
