@@ -78,17 +78,21 @@ PlayerRecord FreshPlayer(const Context& c) {
     return p;
 }
 
-// The player the request speaks for: found by device for id 0 (created on
-// first contact), otherwise the id must belong to the device in the header.
-PlayerRecord Resolve(StoreSession& s, const Context& c, bool lock) {
+// The device's own player, created on first contact.
+PlayerRecord DevicePlayer(StoreSession& s, const Context& c, bool lock) {
     std::optional<PlayerRecord> p;
-    if (c.userId == 0) {
-        if (!lock) p = s.FindPlayerByDevice(c.deviceKey, false);
-        if (!p) p = s.FindOrCreatePlayer(FreshPlayer(c));
-    } else {
-        p = s.FindPlayerById(c.userId, lock);
-        if (!p || p->deviceKey != c.deviceKey) throw Refusal{GameService::kUnknownPlayer};
-    }
+    if (!lock) p = s.FindPlayerByDevice(c.deviceKey, false);
+    if (!p) p = s.FindOrCreatePlayer(FreshPlayer(c));
+    c.playerId = p->id;
+    return *p;
+}
+
+// The player the request speaks for: found by device for id 0, otherwise
+// the id must belong to the device in the header.
+PlayerRecord Resolve(StoreSession& s, const Context& c, bool lock) {
+    if (c.userId == 0) return DevicePlayer(s, c, lock);
+    std::optional<PlayerRecord> p = s.FindPlayerById(c.userId, lock);
+    if (!p || p->deviceKey != c.deviceKey) throw Refusal{GameService::kUnknownPlayer};
     c.playerId = p->id;
     return *p;
 }
@@ -108,7 +112,11 @@ ordered_json Login(StoreSession& s, const Context& c) {
     // the device out of every later login.
     c.body.String("InstallReferrer", SIZE_MAX);
     c.body.Int("language", 0, 10000);
-    PlayerRecord p = Resolve(s, c, false);
+    // The login names the device's own player whatever id the app kept: an
+    // id this server never issued, or issued to another device since (its
+    // store was made anew), would otherwise keep the app from ever logging
+    // in. Nothing is taken on trust: the device finds only its own player.
+    PlayerRecord p = DevicePlayer(s, c, false);
     const auto& r = c.rules;
     ordered_json extras = ordered_json::array();
     for (const auto& e : r.turntableExtras)
@@ -241,7 +249,9 @@ void CashPages(const ServerRules& r, const PlayerRecord& p, ordered_json& out) {
 // Only the pages of the asked model are sent: the client replaces every page
 // present in a reply, so an empty page would wipe one it already holds.
 ordered_json InitTemplate(StoreSession& s, const Context& c, int operateType) {
-    PlayerRecord p = Resolve(s, c, false);
+    // Asked for before the login: by device, as the login (its reply carries
+    // the player's id).
+    PlayerRecord p = DevicePlayer(s, c, false);
     const auto& r = c.rules;
     ordered_json out;
     out["operateType"] = operateType;

@@ -86,6 +86,20 @@ TEST_P(GameServiceTest, LoginCreatesOnePlayerPerDeviceWithEveryMember) {
     EXPECT_EQ(Login("dev-C"), 3);
 }
 
+// An app whose server made its store anew keeps an id the server no longer
+// knows, or one it has issued to another device since: the catalogue and the
+// login name the device's own player, so the app logs in again; every other
+// request still needs the id of the device's player.
+TEST_P(GameServiceTest, TheLoginAndTheCatalogueNameTheDevicesOwnPlayerWhateverIdTheAppKept) {
+    EXPECT_EQ(Post("//init/template", {{"userID", 7}, {"operateType", 4}, {"language", 0}})["userId"], 1);
+    EXPECT_EQ(Post("/login/v2", {{"userID", 7}})["id"], 1);
+    EXPECT_EQ(Post("/login/v2", {{"userID", 1}}, "dev-B")["id"], 2) << "never another device's player";
+    EXPECT_EQ(Post("//init/template", {{"userID", 1}, {"operateType", 4}, {"language", 0}}, "dev-B")["userId"], 2);
+    EXPECT_EQ(Raw("//b/game/pass", R"({"userID":1})", "dev-B").body, "TIPS:unknown player");
+    EXPECT_EQ(Raw("//b/game/pass", R"({"userID":7})").body, "TIPS:unknown player");
+    EXPECT_EQ(Record(1).deviceKey, GameService::DeviceKey("dev-A"));
+}
+
 // Nobody claims for another player, and nothing malformed changes state.
 TEST_P(GameServiceTest, RefusedRequestsAnswerANoticeAndChangeNothing) {
     int64_t a = Login("dev-A");

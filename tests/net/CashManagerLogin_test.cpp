@@ -62,6 +62,18 @@ TEST_F(CashManagerLoginTest, GoldIsKeptUnderZeroBeforeTheLoginAndUnderTheIdAfter
     EXPECT_LT(log.find("POST //init/template"), log.find("POST /login/v2")) << log;
 }
 
+// The app kept the id of a server whose store has been made anew since.
+TEST_F(CashManagerLoginTest, AnIdTheServerNoLongerKnowsIsReplacedByTheLogin) {
+    CGBase::UserId(987654);
+    Abroad2Manager* abroad = Abroad2Manager::Instance();
+    abroad->StartServer({server->BaseUrl()});
+    ASSERT_TRUE(FramesUntil([&] { return abroad->isLoginSuccess; })) << ServerLog();
+    EXPECT_NE(abroad->gcLogin.id, 987654);
+    EXPECT_EQ(CGBase::UserId(), abroad->gcLogin.id);
+    EXPECT_EQ(PlayerPrefs::GetString(std::to_string(abroad->gcLogin.id) + "PlayerGold"), "0");
+    EXPECT_EQ(ServerLog().find("unknown player"), std::string::npos) << ServerLog();
+}
+
 TEST_F(CashManagerLoginTest, AFailedOverseasLoginIsSentAgainFiveTimesAtMost) {
     Fault(R"({"path":"/login/v2","kind":"status500","count":-1})");
     Abroad2Manager* abroad = Abroad2Manager::Instance();
