@@ -74,6 +74,27 @@ TEST_F(CashManagerLoginTest, AnIdTheServerNoLongerKnowsIsReplacedByTheLogin) {
     EXPECT_EQ(ServerLog().find("unknown player"), std::string::npos) << ServerLog();
 }
 
+// The login is sent from the country catalogue's reply: a catalogue that
+// fails is asked for again, five times at most, as the login is.
+TEST_F(CashManagerLoginTest, AFailedCountryCatalogueIsAskedForAgainAndTheLoginFollows) {
+    Fault(R"({"path":"/init/template","kind":"status500","count":2})");
+    Abroad2Manager* abroad = Abroad2Manager::Instance();
+    abroad->StartServer({server->BaseUrl()});
+    ASSERT_TRUE(FramesUntil([&] { return abroad->isLoginSuccess; })) << ServerLog();
+    EXPECT_EQ(CountLogged("Network Send====GCInitModel"), 3);
+
+    Fault(R"({"path":"/init/template","kind":"notice","text":"later","count":-1})");
+    engine::Engine::Reset();
+    PlayerPrefs::DeleteAll();
+    abroad = Abroad2Manager::Instance();
+    abroad->StartServer({server->BaseUrl()});
+    ASSERT_TRUE(FramesUntil([&] { return abroad->countryModelErrorCount == 6; })) << ServerLog();
+    Frames(10);
+    EXPECT_EQ(CountLogged("Network Send====GCInitModel"), 3 + 6) << "the first and five more";
+    EXPECT_FALSE(abroad->isLoginSuccess);
+    Fault(R"({"path":"/init/template","kind":"none"})");
+}
+
 TEST_F(CashManagerLoginTest, AFailedOverseasLoginIsSentAgainFiveTimesAtMost) {
     Fault(R"({"path":"/login/v2","kind":"status500","count":-1})");
     Abroad2Manager* abroad = Abroad2Manager::Instance();
