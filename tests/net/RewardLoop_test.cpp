@@ -105,6 +105,26 @@ TEST_F(RewardLoopTest, MovesAskForTheGamePassOncePerCooldownAndEveryAnswerArrive
     EXPECT_EQ(abroad->gcGamePass.unclaimedRed, offered);
 }
 
+// The server goes down during play and comes back: the game pass that
+// failed starts the cooldown as an answered one does, and the first move
+// after it reaches the server again.
+TEST_F(RewardLoopTest, AServerThatGoesDownAndComesBackGetsTheNextGamePass) {
+    LoadMain();
+    StartRewards();
+    ASSERT_TRUE(StartAndShowBoard());
+    server->Stop();
+    PlayMove();
+    EXPECT_EQ(Passes(), 1);
+    ASSERT_TRUE(FramesUntil([this] { return game()->corSaret; }, 10, 0.02f)) << "the cooldown runs";
+    EXPECT_EQ(Received(), 0);
+    server->Start();
+    const int cooldown = VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket;
+    ASSERT_TRUE(RunUntil([this] { return game()->ispopred; }, float(cooldown) + 1));
+    PlayMove();
+    EXPECT_EQ(Passes(), 2);
+    ASSERT_TRUE(FramesUntil([this] { return Received() == 1; }, 10, 0.02f)) << server->Log();
+}
+
 TEST_F(RewardLoopTest, ThePassGiftPaysOnceAndItsGoldBuysAProp) {
     auto ads = testsupport::FakeAdAdapter::Install();
     LoadStoredRun(3, 5000, 1);                     // two passed levels, two gifts to claim
