@@ -22,7 +22,7 @@ struct Refusal {
 
 constexpr size_t kMaxString = 256;
 // What is kept of an install referrer; a longer one is cut, never refused
-// (the player cannot change what the store handed the app).
+// (the player cannot change what the app store handed over).
 constexpr size_t kMaxReferrer = 2048;
 constexpr size_t kMaxDeviceId = 128;
 constexpr int64_t kMaxId = 1'000'000;      // ids of rewards, shop items, levels
@@ -212,7 +212,7 @@ ordered_json InstallReferrer(StoreSession& s, const Context& c) {
     auto it = c.body.Raw().find("InstallReferrer");
     if (it == c.body.Raw().end() || !it->is_string()) throw Refusal{"invalid InstallReferrer"};
     const std::string& sent = it->get_ref<const std::string&>();
-    // Neither store keeps a NUL inside text; no store's referrer holds one.
+    // PostgreSQL text holds no NUL, and no app store's referrer has one.
     if (sent.find('\0') != std::string::npos) throw Refusal{"invalid InstallReferrer"};
     PlayerRecord p = Resolve(s, c, false);
     std::string kept = CutUtf8(sent, kMaxReferrer);
