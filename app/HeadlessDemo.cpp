@@ -83,6 +83,8 @@ bool RunTaps(const std::vector<std::string>& taps, float dt) {
             }
         }
         std::printf("tap: %s at %.2f s\n", tap.c_str(), double(engine::Time::time));
+        // In its place among the log lines (stderr) when both go to one pipe.
+        std::fflush(stdout);
         readyAt = engine::Time::time + kPause;
     }
     return true;

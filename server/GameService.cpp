@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 
@@ -20,6 +21,8 @@ struct Refusal {
 };
 
 constexpr size_t kMaxString = 256;
+// What is kept of an install referrer; a longer one is cut, never refused
+// (the player cannot change what the app store handed over).
 constexpr size_t kMaxReferrer = 2048;
 constexpr size_t kMaxDeviceId = 128;
 constexpr int64_t kMaxId = 1'000'000;      // ids of rewards, shop items, levels
@@ -33,6 +36,7 @@ enum : uint64_t { kStreamPass = 1, kStreamGift = 2 };
 class Body {
 public:
     explicit Body(const json& j) : j_(j) {}
+    const json& Raw() const { return j_; }
     int64_t Int(const char* key, int64_t lo, int64_t hi, int64_t def = 0) const {
         auto it = j_.find(key);
         if (it == j_.end()) return def;
@@ -61,6 +65,7 @@ struct Context {
     int64_t userId;
     std::string deviceKey;
     mutable int64_t playerId = 0;  // the resolved player, for the log
+    mutable std::string logNote;   // added to the log's result
 };
 
 PlayerRecord FreshPlayer(const Context& c) {
@@ -73,17 +78,21 @@ PlayerRecord FreshPlayer(const Context& c) {
     return p;
 }
 
-// The player the request speaks for: found by device for id 0 (created on
-// first contact), otherwise the id must belong to the device in the header.
-PlayerRecord Resolve(StoreSession& s, const Context& c, bool lock) {
+// The device's own player, created on first contact.
+PlayerRecord DevicePlayer(StoreSession& s, const Context& c, bool lock) {
     std::optional<PlayerRecord> p;
-    if (c.userId == 0) {
-        if (!lock) p = s.FindPlayerByDevice(c.deviceKey, false);
-        if (!p) p = s.FindOrCreatePlayer(FreshPlayer(c));
-    } else {
-        p = s.FindPlayerById(c.userId, lock);
-        if (!p || p->deviceKey != c.deviceKey) throw Refusal{GameService::kUnknownPlayer};
-    }
+    if (!lock) p = s.FindPlayerByDevice(c.deviceKey, false);
+    if (!p) p = s.FindOrCreatePlayer(FreshPlayer(c));
+    c.playerId = p->id;
+    return *p;
+}
+
+// The player the request speaks for: found by device for id 0, otherwise
+// the id must belong to the device in the header.
+PlayerRecord Resolve(StoreSession& s, const Context& c, bool lock) {
+    if (c.userId == 0) return DevicePlayer(s, c, lock);
+    std::optional<PlayerRecord> p = s.FindPlayerById(c.userId, lock);
+    if (!p || p->deviceKey != c.deviceKey) throw Refusal{GameService::kUnknownPlayer};
     c.playerId = p->id;
     return *p;
 }
@@ -99,9 +108,15 @@ ordered_json Login(StoreSession& s, const Context& c) {
     for (const char* key : {"device", "deviceidfa", "appversion", "deviceudid", "gamePackage", "realGamePackage",
                             "channelId", "IMEI", "OAID", "Android_id", "deviceidfv", "gps_adid"})
         c.body.String(key);
-    c.body.String("InstallReferrer", kMaxReferrer);
+    // Any length: the login does not keep it, and refusing it would lock
+    // the device out of every later login.
+    c.body.String("InstallReferrer", SIZE_MAX);
     c.body.Int("language", 0, 10000);
-    PlayerRecord p = Resolve(s, c, false);
+    // The login names the device's own player whatever id the app kept: an
+    // id this server never issued, or issued to another device since (its
+    // store was made anew), would otherwise keep the app from ever logging
+    // in. Nothing is taken on trust: the device finds only its own player.
+    PlayerRecord p = DevicePlayer(s, c, false);
     const auto& r = c.rules;
     ordered_json extras = ordered_json::array();
     for (const auto& e : r.turntableExtras)
@@ -183,6 +198,30 @@ ordered_json Shop(StoreSession& s, const Context& c, int64_t price) {
     return out;
 }
 
+// The first `max` bytes of UTF-8 text, not cutting a character in two.
+std::string CutUtf8(const std::string& text, size_t max) {
+    if (text.size() <= max) return text;
+    size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+// The install referrer of the player's app: kept (the last one sent wins),
+// answered with nothing, as the client expects no reply.
+ordered_json InstallReferrer(StoreSession& s, const Context& c) {
+    auto it = c.body.Raw().find("InstallReferrer");
+    if (it == c.body.Raw().end() || !it->is_string()) throw Refusal{"invalid InstallReferrer"};
+    const std::string& sent = it->get_ref<const std::string&>();
+    // PostgreSQL text holds no NUL, and no app store's referrer has one.
+    if (sent.find('\0') != std::string::npos) throw Refusal{"invalid InstallReferrer"};
+    PlayerRecord p = Resolve(s, c, false);
+    std::string kept = CutUtf8(sent, kMaxReferrer);
+    c.logNote = "referrer " + std::to_string(kept.size()) + " bytes";
+    if (kept.size() < sent.size()) c.logNote += " (cut from " + std::to_string(sent.size()) + ")";
+    s.SaveInstallReferrer(p.id, kept, c.now);
+    return nullptr;
+}
+
 ordered_json BubblePage(const ServerRules& r, const PlayerRecord& p) {
     ordered_json page = ordered_json::array();
     for (const auto& b : r.bubbles) {
@@ -210,7 +249,9 @@ void CashPages(const ServerRules& r, const PlayerRecord& p, ordered_json& out) {
 // Only the pages of the asked model are sent: the client replaces every page
 // present in a reply, so an empty page would wipe one it already holds.
 ordered_json InitTemplate(StoreSession& s, const Context& c, int operateType) {
-    PlayerRecord p = Resolve(s, c, false);
+    // Asked for before the login: by device, as the login (its reply carries
+    // the player's id).
+    PlayerRecord p = DevicePlayer(s, c, false);
     const auto& r = c.rules;
     ordered_json out;
     out["operateType"] = operateType;
@@ -239,7 +280,7 @@ ordered_json InitTemplate(StoreSession& s, const Context& c, int operateType) {
     return out;
 }
 
-enum class Route { Login, GamePass, ReceiveReward, Shop, InitTemplate, NotYet };
+enum class Route { Login, GamePass, ReceiveReward, Shop, InitTemplate, InstallReferrer, NotYet };
 
 const std::unordered_map<std::string, Route>& Routes() {
     static const std::unordered_map<std::string, Route> routes = {
@@ -258,7 +299,7 @@ const std::unordered_map<std::string, Route>& Routes() {
         {"/b/turntable", Route::NotYet},
         {"/b/cash", Route::NotYet},
         {"/b/abroad/payment", Route::NotYet},
-        {"/", Route::NotYet},  // the install referrer
+        {"/", Route::InstallReferrer},  // the install referrer has no path
     };
     return routes;
 }
@@ -313,7 +354,7 @@ ServiceReply GameService::HandlePost(const ServiceRequest& request) {
     json doc = json::parse(request.body, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return NoticeReply(kInvalidBody);
 
-    Context c{rules_, clock_.NowMs(), Body(doc), 0, DeviceKey(*request.deviceUdid)};
+    Context c{rules_, clock_.NowMs(), Body(doc), 0, DeviceKey(*request.deviceUdid), 0, {}};
     try {
         c.userId = c.body.Int("userID", 0, INT64_MAX);
         std::function<ordered_json(StoreSession&)> work;
@@ -345,15 +386,19 @@ ServiceReply GameService::HandlePost(const ServiceRequest& request) {
                 work = [&c, type](StoreSession& s) { return InitTemplate(s, c, type); };
                 break;
             }
+            case Route::InstallReferrer:
+                work = [&c](StoreSession& s) { return InstallReferrer(s, c); };
+                break;
             case Route::NotYet:
                 break;
         }
         ordered_json reply;
         store_.Transact([&](StoreSession& s) { reply = work(s); });
         ServiceReply r;
-        r.body = reply.dump();
+        // Null: a request that expects no reply gets an empty body.
+        r.body = reply.is_null() ? std::string() : reply.dump();
         r.playerId = c.playerId;
-        r.logResult = "ok";
+        r.logResult = c.logNote.empty() ? "ok" : "ok, " + c.logNote;
         return r;
     } catch (const Refusal& refusal) {
         return NoticeReply(refusal.text, c.playerId);

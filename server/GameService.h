@@ -4,6 +4,8 @@
 // the reply. Every request is checked before it reaches the store, runs as
 // one store transaction, and is refused with a notice ("TIPS:" + text) that
 // changes nothing when it is malformed or names a player of another device.
+// The login and the catalogue ask for the device's own player, whatever id
+// the app sends, so an app whose id the store no longer holds logs in again.
 #include <cstdint>
 #include <optional>
 #include <string>

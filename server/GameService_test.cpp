@@ -86,6 +86,20 @@ TEST_P(GameServiceTest, LoginCreatesOnePlayerPerDeviceWithEveryMember) {
     EXPECT_EQ(Login("dev-C"), 3);
 }
 
+// An app whose server made its store anew keeps an id the server no longer
+// knows, or one it has issued to another device since: the catalogue and the
+// login name the device's own player, so the app logs in again; every other
+// request still needs the id of the device's player.
+TEST_P(GameServiceTest, TheLoginAndTheCatalogueNameTheDevicesOwnPlayerWhateverIdTheAppKept) {
+    EXPECT_EQ(Post("//init/template", {{"userID", 7}, {"operateType", 4}, {"language", 0}})["userId"], 1);
+    EXPECT_EQ(Post("/login/v2", {{"userID", 7}})["id"], 1);
+    EXPECT_EQ(Post("/login/v2", {{"userID", 1}}, "dev-B")["id"], 2) << "never another device's player";
+    EXPECT_EQ(Post("//init/template", {{"userID", 1}, {"operateType", 4}, {"language", 0}}, "dev-B")["userId"], 2);
+    EXPECT_EQ(Raw("//b/game/pass", R"({"userID":1})", "dev-B").body, "TIPS:unknown player");
+    EXPECT_EQ(Raw("//b/game/pass", R"({"userID":7})").body, "TIPS:unknown player");
+    EXPECT_EQ(Record(1).deviceKey, GameService::DeviceKey("dev-A"));
+}
+
 // Nobody claims for another player, and nothing malformed changes state.
 TEST_P(GameServiceTest, RefusedRequestsAnswerANoticeAndChangeNothing) {
     int64_t a = Login("dev-A");
@@ -250,7 +264,7 @@ TEST_P(GameServiceTest, AWholeUnitCountryIsPaidInWholeUnits) {
 
 TEST_P(GameServiceTest, LaterPathsAnswerNotAvailableAndUnknownOnesNotFound) {
     for (const char* path : {"/look/ad/v2", "/cash/v2", "/cash/record/v2", "/cash/trigger/v2", "/gold/cash",
-                             "/gold/list", "/bubble/receive", "//b/turntable", "//b/cash", "//b/abroad/payment", "/",
+                             "/gold/list", "/bubble/receive", "//b/turntable", "//b/cash", "//b/abroad/payment",
                              "/b/cash"}) {
         ServiceReply r = Raw(path, R"({"userID":0})");
         EXPECT_EQ(r.status, 200) << path;
@@ -258,6 +272,42 @@ TEST_P(GameServiceTest, LaterPathsAnswerNotAvailableAndUnknownOnesNotFound) {
     }
     EXPECT_EQ(Raw("/nope", "{}").status, 404);
     EXPECT_EQ(Raw("/b/game/pass/x", "{}").status, 404);
+}
+
+// The install referrer (posted to "/", it has no path) is kept for the
+// player and answered with an empty body: the client expects no reply.
+TEST_P(GameServiceTest, TheInstallReferrerIsKeptAndAnsweredWithNothing) {
+    int64_t id = Login();
+    auto Referrer = [&](int64_t player) {
+        std::optional<std::string> kept;
+        store_->Transact([&](StoreSession& s) { kept = s.FindInstallReferrer(player); });
+        return kept;
+    };
+    for (const char* path : {"/", "//"}) {
+        ServiceReply r = Raw(path, json({{"userID", id}, {"InstallReferrer", "utm_source=ads&utm_campaign=7"}}).dump());
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, "");
+        EXPECT_EQ(r.logResult, "ok, referrer 29 bytes");
+        EXPECT_EQ(r.playerId, id);
+    }
+    EXPECT_EQ(Referrer(id), "utm_source=ads&utm_campaign=7");
+
+    // A longer one is kept cut to 2048 bytes, never inside a character.
+    std::string longText = "utm_source=x&" + std::string(2034, 'a') + "\xC3\xA9tail";
+    ServiceReply cut = Raw("/", json({{"userID", id}, {"InstallReferrer", longText}}).dump());
+    EXPECT_EQ(cut.body, "");
+    EXPECT_EQ(cut.logResult, "ok, referrer 2047 bytes (cut from 2053)");
+    EXPECT_EQ(Referrer(id), longText.substr(0, 2047));
+    // The login takes any referrer too (it does not keep it).
+    EXPECT_EQ(Post("/login/v2", {{"userID", id}, {"InstallReferrer", longText}})["id"], id);
+
+    const std::string nul = R"({"userID":1,"InstallReferrer":"a\u0000b"})";
+    for (const std::string& body : {std::string(R"({"userID":1})"), std::string(R"({"userID":1,"InstallReferrer":7})"), nul}) {
+        ServiceReply r = Raw("/", body);
+        EXPECT_EQ(r.body, "TIPS:invalid InstallReferrer") << body;
+    }
+    EXPECT_EQ(Raw("/", R"({"userID":1,"InstallReferrer":"x"})", "dev-B").body, "TIPS:unknown player");
+    EXPECT_EQ(Referrer(id), longText.substr(0, 2047)) << "refused requests change nothing";
 }
 
 TEST_P(GameServiceTest, TheSameSeedGivesTheSameAmountsOnAnotherStore) {

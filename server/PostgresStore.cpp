@@ -83,6 +83,11 @@ void PrepareStatements(pg_conn* c) {
             "UPDATE players SET country = $1, gold = $2, cash = $3, pending_pass = $4, passes_drawn = $5,"
             " passes_paid = $6, gifts_paid = $7, created_ms = $8, updated_ms = $9 WHERE id = $10",
             10);
+    Prepare(c, "save_referrer",
+            "INSERT INTO install_referrers(player_id, referrer, updated_ms) VALUES($1, $2, $3)"
+            " ON CONFLICT(player_id) DO UPDATE SET referrer = excluded.referrer, updated_ms = excluded.updated_ms",
+            3);
+    Prepare(c, "find_referrer", "SELECT referrer FROM install_referrers WHERE player_id = $1", 1);
 }
 
 
@@ -119,6 +124,18 @@ public:
         for (int i = 0; i < 9; ++i) params[i] = f.text[i].c_str();
         params[9] = id.c_str();
         Run("update", 10, params, PGRES_COMMAND_OK);
+    }
+    void SaveInstallReferrer(int64_t playerId, const std::string& referrer, int64_t nowMs) override {
+        std::string id = std::to_string(playerId), now = std::to_string(nowMs);
+        const char* params[] = {id.c_str(), referrer.c_str(), now.c_str()};
+        Run("save_referrer", 3, params, PGRES_COMMAND_OK);
+    }
+    std::optional<std::string> FindInstallReferrer(int64_t playerId) override {
+        std::string id = std::to_string(playerId);
+        const char* params[] = {id.c_str()};
+        Result r = Run("find_referrer", 1, params, PGRES_TUPLES_OK);
+        if (PQntuples(r.get()) == 0) return std::nullopt;
+        return std::string(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)));
     }
 
 private:
@@ -162,6 +179,12 @@ PostgresStore::PostgresStore(std::string url) : url_(std::move(url)) {
              " passes_paid BIGINT NOT NULL,"
              " gifts_paid BIGINT NOT NULL,"
              " created_ms BIGINT NOT NULL,"
+             " updated_ms BIGINT NOT NULL)");
+        // A table of its own, so a database made before it only gains a table.
+        Exec(c,
+             "CREATE TABLE IF NOT EXISTS install_referrers("
+             " player_id BIGINT PRIMARY KEY REFERENCES players(id),"
+             " referrer TEXT NOT NULL,"
              " updated_ms BIGINT NOT NULL)");
         Exec(c, "COMMIT");
         PrepareStatements(c);

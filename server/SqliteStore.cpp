@@ -77,6 +77,25 @@ public:
         int rc = sqlite3_step(s_.update_);
         if (rc != SQLITE_DONE) s_.Fail("update player", rc);
     }
+    void SaveInstallReferrer(int64_t playerId, const std::string& referrer, int64_t nowMs) override {
+        Reset r{s_.saveReferrer_};
+        sqlite3_bind_int64(s_.saveReferrer_, 1, playerId);
+        sqlite3_bind_text(s_.saveReferrer_, 2, referrer.data(), static_cast<int>(referrer.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(s_.saveReferrer_, 3, nowMs);
+        int rc = sqlite3_step(s_.saveReferrer_);
+        if (rc != SQLITE_DONE) s_.Fail("save install referrer", rc);
+    }
+    std::optional<std::string> FindInstallReferrer(int64_t playerId) override {
+        Reset r{s_.findReferrer_};
+        sqlite3_bind_int64(s_.findReferrer_, 1, playerId);
+        int rc = sqlite3_step(s_.findReferrer_);
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s_.findReferrer_, 0));
+            return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s_.findReferrer_, 0)));
+        }
+        if (rc != SQLITE_DONE) s_.Fail("read install referrer", rc);
+        return std::nullopt;
+    }
 
 private:
     // country .. updated_ms from position `first` on (9 values).
@@ -131,6 +150,11 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
              " gifts_paid INTEGER NOT NULL,"
              " created_ms INTEGER NOT NULL,"
              " updated_ms INTEGER NOT NULL)");
+        // A table of its own, so a store made before it only gains a table.
+        Exec("CREATE TABLE IF NOT EXISTS install_referrers("
+             " player_id INTEGER PRIMARY KEY REFERENCES players(id),"
+             " referrer TEXT NOT NULL,"
+             " updated_ms INTEGER NOT NULL)");
         Exec("COMMIT");
         byId_ = Prepare((std::string("SELECT ") + kColumns + " FROM players WHERE id = ?1").c_str());
         byDevice_ = Prepare((std::string("SELECT ") + kColumns + " FROM players WHERE device = ?1").c_str());
@@ -141,6 +165,10 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
         update_ = Prepare(
             "UPDATE players SET country = ?1, gold = ?2, cash = ?3, pending_pass = ?4, passes_drawn = ?5,"
             " passes_paid = ?6, gifts_paid = ?7, created_ms = ?8, updated_ms = ?9 WHERE id = ?10");
+        saveReferrer_ = Prepare(
+            "INSERT INTO install_referrers(player_id, referrer, updated_ms) VALUES(?1, ?2, ?3)"
+            " ON CONFLICT(player_id) DO UPDATE SET referrer = excluded.referrer, updated_ms = excluded.updated_ms");
+        findReferrer_ = Prepare("SELECT referrer FROM install_referrers WHERE player_id = ?1");
     } catch (...) {
         Close();
         throw;
@@ -150,8 +178,8 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
 SqliteStore::~SqliteStore() { Close(); }
 
 void SqliteStore::Close() {
-    for (auto* st : {byId_, byDevice_, insert_, update_}) sqlite3_finalize(st);
-    byId_ = byDevice_ = insert_ = update_ = nullptr;
+    for (auto* st : {byId_, byDevice_, insert_, update_, saveReferrer_, findReferrer_}) sqlite3_finalize(st);
+    byId_ = byDevice_ = insert_ = update_ = saveReferrer_ = findReferrer_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }

@@ -37,6 +37,8 @@ private:
     sqlite3_stmt* byDevice_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* update_ = nullptr;
+    sqlite3_stmt* saveReferrer_ = nullptr;
+    sqlite3_stmt* findReferrer_ = nullptr;
 };
 
 }  // namespace morvelith::server

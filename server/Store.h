@@ -45,6 +45,9 @@ public:
     virtual PlayerRecord FindOrCreatePlayer(const PlayerRecord& fresh) = 0;
     // Writes every field but id and deviceKey.
     virtual void SavePlayer(const PlayerRecord& player) = 0;
+    // The install referrer the player's app reported; a later one replaces it.
+    virtual void SaveInstallReferrer(int64_t playerId, const std::string& referrer, int64_t nowMs) = 0;
+    virtual std::optional<std::string> FindInstallReferrer(int64_t playerId) = 0;
 };
 
 class Store {

@@ -83,10 +83,19 @@ TEST_P(StoreTest, SaveKeepsEveryFieldAcrossReopening) {
     p.giftsPaid = 2;
     p.createdMs = 1'700'000'000'123;
     p.updatedMs = 1'800'000'000'456;
-    store_->Transact([&](StoreSession& s) { s.SavePlayer(p); });
+    const std::string referrer = "utm_source=google-play&utm_medium=organic&\xC3\xA9";
+    store_->Transact([&](StoreSession& s) {
+        s.SavePlayer(p);
+        EXPECT_FALSE(s.FindInstallReferrer(p.id));
+        s.SaveInstallReferrer(p.id, "first", 1);
+        s.SaveInstallReferrer(p.id, referrer, 2);  // the later one replaces it
+    });
     store_.reset();
     auto again = OpenAgain();
-    again->Transact([&](StoreSession& s) { EXPECT_EQ(*s.FindPlayerById(p.id, false), p); });
+    again->Transact([&](StoreSession& s) {
+        EXPECT_EQ(*s.FindPlayerById(p.id, false), p);
+        EXPECT_EQ(s.FindInstallReferrer(p.id), referrer);
+    });
 }
 
 TEST_P(StoreTest, AFailingTransactionLeavesNothingBehind) {

@@ -1,12 +1,19 @@
 // The game executable and the local server together: the remote
 // configuration first when the server answers, the stored copy and a
-// playable title without the network.
+// playable title without the network, and a player's session whose rewards
+// and purchases the server keeps.
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Application.h"
+#include "game/puzzle/GainPropData.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/LocalServer.h"
 
@@ -42,6 +49,64 @@ TEST(GameWithServer, OfflineTheStoredCopyServesAndTheTitleWorks) {
     EXPECT_NE(r.out.find("trackEvent:LevelStart"), std::string::npos) << "a level started";
     EXPECT_EQ(r.out.find("Abroad2Manager.loadConfig"), std::string::npos);
     EXPECT_EQ(server.Log().find("GET /config/"), std::string::npos) << "no request left the game";
+}
+
+int Count(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
+
+// A value of the game's preference store, as text; none when absent.
+std::optional<std::string> Pref(const std::string& dataDir, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> value;
+    if (sqlite3_open_v2((dataDir + "/prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A headless player against the server on a free port: four moves within
+// two cooldowns ask for the game pass twice and both answers reach the
+// game; after the first level a shuffle bought at the price the window
+// shows is paid on the server and in the stored mirror.
+TEST(GameWithServer, APlayersMovesAndPurchaseReachTheServer) {
+    testsupport::LocalServer server(
+        {.rules = [](nlohmann::json& rules) { rules["newPlayer"]["gold"] = GainPropData::kPrice; }});
+    const int cooldown = nlohmann::json::parse(server.Document())["configs"][0]["popRedPacket"].get<int>();
+    std::string taps = "--tap Canvas/StartPanel/play --tap move --tap move --tap wait:" +
+                       std::to_string(cooldown + 1) + " --tap move --tap move" +
+                       " --tap Window/PassGiftBagWindow/Content/close";
+    for (int i = 0; i < 10; ++i) taps += " --tap Canvas/PropPanel/frame/props/random";  // none left then
+    taps += " --tap wait:3 --tap Canvas/PropPanel/frame/props/random --tap Window/GainPropWindow/Content/shop";
+    const std::string data = Folder("run-play");
+    auto r = RunGame("--headless --ads none --seconds 2 --data-dir '" + data + "' --server " + server.BaseUrl() +
+                     " --ca '" + server.CaFile() + "' " + taps);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string log = server.Log();
+    EXPECT_EQ(Count(r.out, "Network Send====GCGamePass"), 2) << r.out;
+    EXPECT_EQ(Count(r.out, "receiveGamePass: unclaimedRed "), 2) << r.out;
+    EXPECT_EQ(Count(log, "POST //b/game/pass player=1 device="), 2) << log;
+    EXPECT_EQ(Count(log, " 200 ok "), Count(log, "POST ") + Count(log, "GET ")) << log;
+
+    EXPECT_EQ(Count(log, "POST //b/shop player=1 device="), 1) << log;
+    EXPECT_EQ(Pref(data, "PlayerId"), "1");
+    EXPECT_EQ(Pref(data, "randomCount"), "1") << "the prop bought";
+    EXPECT_EQ(Pref(data, "1PlayerGold"), "0") << "the price taken from the mirror";
+    const auto udid = Pref(data, "__CommonUtils_UDID___");
+    ASSERT_TRUE(udid);
+    engine::net::Request login = engine::net::Request::Post(server.BaseUrl() + "/login/v2", R"({"userID":1})");
+    login.Header("deviceudid", *udid);
+    auto answer = engine::net::Http::FetchBlocking(std::move(login));
+    ASSERT_TRUE(answer.ok()) << answer.error;
+    EXPECT_EQ(nlohmann::json::parse(answer.body, nullptr, false)["currentGold"], 0) << "and on the server";
 }
 
 TEST(GameWithServer, BadServerFlagsAreRefused) {

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Resources.h"
 #include "engine/Template.h"
+#include "game/puzzle/GainPropData.h"
 #include "tests/support/EngineTest.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +48,26 @@ TEST_F(ShippedResourcesTest, EveryTemplateAndSceneBuildsWithoutADataWarning) {
         for (const std::string& name : names)
             EXPECT_NE(line.text.rfind(name + ": ", 0), 0u) << line.text;
     }
+}
+
+// No message carries shop prices: the server's shipped rules charge, for the
+// shop id of every prop, the price the gain-prop window shows and checks.
+TEST_F(ShippedResourcesTest, TheServersShopChargesThePriceTheGameShows) {
+    std::ifstream in(MORVELITH_SERVER_DEFAULT_RULES);
+    const nlohmann::json rules = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(rules.is_object()) << MORVELITH_SERVER_DEFAULT_RULES;
+    std::map<int, int64_t> prices;
+    for (const auto& item : rules.at("shop")) prices[item.at("shopId").get<int>()] = item.at("price").get<int64_t>();
+    std::set<int> sold;
+    for (PrefsType prop : {PrefsType::randomCount, PrefsType::selectColorCount, PrefsType::popOneCount,
+                           PrefsType::coinAddCount}) {
+        const PropInfo* info = FindPropInfo(prop);
+        ASSERT_TRUE(info);
+        sold.insert(info->shopId);
+        ASSERT_TRUE(prices.count(info->shopId)) << "shop id " << info->shopId;
+        EXPECT_EQ(prices[info->shopId], GainPropData::kPrice) << "shop id " << info->shopId;
+    }
+    EXPECT_EQ(prices.size(), sold.size()) << "the server sells nothing the game offers no window for";
 }
 
 }  // namespace

@@ -35,13 +35,11 @@
 #include "game/net/messages/b/GCGamePass.h"
 #include "game/net/messages/b/GCReceiveReward.h"
 #include "game/puzzle/GameConfigManager.h"
-#include "server/tests/support/ServerProcess.h"
 #include "tests/support/FakeGameServer.h"
-#include "tests/support/GameServerTest.h"
+#include "tests/support/LocalServer.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 using engine::PlayerPrefs;
-using morvelith::server::testing::ServerProcess;
 using vesk::CGBase;
 using vesk::GCBase;
 using vesk::MessagePump;
@@ -55,10 +53,10 @@ struct BPump : engine::Component {
     void Update() override { MessagePump::B().Pump(false); }
 };
 
-class NetworkManagerTest : public testsupport::GameServerTest {
+class NetworkManagerTest : public testsupport::LocalServerTest {
 protected:
     void SetUp() override {
-        GameServerTest::SetUp();
+        LocalServerTest::SetUp();
         engine::GameObject* go = engine::GameObject::Create("NetworkHost");
         engine::DontDestroyOnLoad(go);  // tests load the main scene for its toast
         host = go->AddComponent<BPump>();
@@ -69,7 +67,7 @@ protected:
     void TearDown() override {
         vesk::FakerPackName::fakerPacketName = nullptr;
         GameConfigManager::SetRemoteConfigEnabled(true);
-        GameServerTest::TearDown();
+        LocalServerTest::TearDown();
     }
     // The main scene, for its toast. Its reward manager takes over the B
     // link when it wakes; the tests keep talking to their own server.
@@ -173,10 +171,17 @@ TEST_F(NetworkManagerTest, TheInstallReferrerGoesToTheAddressAndSlashAndExpectsN
     PlayerPrefs::SetString(vesk::CGLogin::INSTALL_REFERRER_KEY, "utm_source=t");
     int ended = 0;
     vesk::CGInstallReferrer().SendBMessage(5000).AddErrorAction([&] { ++ended; });
-    // The real server does not take referrers yet: its notice is shown.
-    ASSERT_TRUE(FramesUntil([&] { return ended == 1; }));
-    EXPECT_NE(ServerLog().find("POST / player=- "), std::string::npos) << ServerLog();
-    EXPECT_EQ(Toast(), "not available yet");
+    // The real server keeps it and answers nothing: no toast, no failure.
+    ASSERT_TRUE(FramesUntil([&] { return ServerLog().find("POST / ") != std::string::npos; })) << ServerLog();
+    ASSERT_TRUE(FramesUntil([&] { return engine::net::Http::InFlight() == 0; }));
+    Frames(5);
+    EXPECT_EQ(ServerLog().find("POST / player=-"), std::string::npos) << "kept for the device's player";
+    EXPECT_NE(ServerLog().find(" 200 ok, referrer 12 bytes "), std::string::npos) << ServerLog();
+    EXPECT_EQ(ServerLog().find("utm_source"), std::string::npos) << "never logged";
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(handlers, 0);
+    EXPECT_EQ(Toast(), "");
+    EXPECT_FALSE(Logged("捕获到消息错误"));
 
     testsupport::FakeGameServer fake;
     UseServer(fake.Url());
@@ -189,7 +194,7 @@ TEST_F(NetworkManagerTest, TheInstallReferrerGoesToTheAddressAndSlashAndExpectsN
     EXPECT_EQ(fake.Requests()[0].path, "/");
     EXPECT_EQ(fake.Requests()[0].body, R"({"userID":0,"InstallReferrer":"utm_source=t"})");
     EXPECT_TRUE(Logged("捕获到消息错误,类型为:vesk.GCInstallReferrer")) << "a reply is dropped with the log";
-    EXPECT_EQ(ended, 1) << "neither the reply nor the empty answer is a failure";
+    EXPECT_EQ(ended, 0) << "neither the reply nor the empty answer is a failure";
     EXPECT_EQ(handlers, 0);
 }
 
@@ -290,11 +295,11 @@ TEST_F(NetworkManagerTest, RedirectsHugeRepliesAndForeignCertificatesFail) {
     ASSERT_TRUE(FramesUntil([&] { return errors == 2; }));
 
     // The server's own certificate is trusted only with its CA.
-    ServerProcess https({"--debug"});
+    testsupport::LocalServer https(testsupport::LocalServer::Options{.trustCa = false});
     UseServer(https.BaseUrl());
     SendPass();
     ASSERT_TRUE(FramesUntil([&] { return errors == 3; }));
-    ASSERT_TRUE(engine::net::Http::SetExtraCaFile(https.CaFile().string()));
+    ASSERT_TRUE(engine::net::Http::SetExtraCaFile(https.CaFile()));
     SendPass();
     ASSERT_TRUE(FramesUntil([&] { return callbacks == 1; })) << https.Log();
     engine::net::Http::SetExtraCaFile("");

@@ -10,6 +10,11 @@
 
 class GainPropData : public UIEventData {
 public:
+    // What one prop costs in gold: the price the window shows and checks.
+    // No message carries shop prices, so the server's shipped rules
+    // (server/server-config.json) charge this for every shop id.
+    static constexpr int kPrice = 2000;
+
     GainPropData(PrefsType type, int coin) : type(type), coin(coin) {}
     // 1..4 are randomCount..coinAddCount; any other number leaves `type` unset.
     GainPropData(int prop, int coin) : coin(coin) {

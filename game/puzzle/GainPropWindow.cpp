@@ -97,12 +97,12 @@ void GainPropWindow::ShopButton() {
                 engine::Log::Error("GainPropWindow: the shop answered with something other than a GCGainProp");
                 return;
             }
-            if (reply->result) {
-                GameManager::Instance()->AddOrSubCount(bought, 1);
-                Abroad2Manager::Instance()->refreshGold(reply->currentGold);
-            } else {
-                GoldLimitTip();
-            }
+            // The server's balance either way: a refusal means the mirror
+            // held more than the server, and would offer the same purchase
+            // again at every tap.
+            if (reply->result) GameManager::Instance()->AddOrSubCount(bought, 1);
+            Abroad2Manager::Instance()->refreshGold(reply->currentGold);
+            if (!reply->result) GoldLimitTip();
             if (self) self->CloseWindow();
         })
         .AddErrorAction([self] {

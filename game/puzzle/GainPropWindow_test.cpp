@@ -125,7 +125,7 @@ TEST_F(GainPropWindowTest, TheShopAnswerGrantsOrRefuses) {
         bool result;
         int count, gold;
         const char* tip;
-    } cases[] = {{true, 1, 1000, ""}, {false, 0, 3000, "Not enough gold"}};
+    } cases[] = {{true, 1, 1000, ""}, {false, 0, 1000, "Not enough gold"}};  // the server's gold either way
     int sent = 0;
     for (auto c : cases) {
         SCOPED_TRACE(c.result);

@@ -214,6 +214,25 @@ TEST_F(GiftClaimTest, NoGainOrAFailedClaimPaysNothing) {
     EXPECT_EQ(game()->giftLevel(), 2);
 }
 
+TEST_F(GiftClaimTest, AVideoLeftWithoutItsRewardLetsTheNextOpeningClaimAgain) {
+    PassGiftBagWindow* w = OpenWithTwoGifts();
+    ASSERT_TRUE(w);
+    fake->closeAtOnce = false;  // the video is dismissed: no close ever comes
+    Answer(R"({"currentGold":150})");
+    ClickWhenShown(w->ad);
+    ASSERT_TRUE(FramesUntil([&] { return fake->rewardShows == 1; }));
+    w->CloseWindow();
+    Frames(40);
+    UIManager::Instance()->ShowWindow(WindowType::PassGiftBagWindow, std::make_shared<PassGiftBagData>(3, 2, true));
+    fake->closeAtOnce = true;
+    Answer(R"({"currentGold":150})");  // paid before: the server's gold as it is
+    ClickWhenShown(w->ad);
+    ASSERT_TRUE(FramesUntil([&] { return game()->giftLevel() == 3; }));
+    EXPECT_EQ(Claims(), 2);
+    EXPECT_EQ(fake->rewardShows, 2);
+    EXPECT_EQ(vesk::CGBase::GetPlayerGold(), 150);
+}
+
 TEST_F(GiftClaimTest, WithoutTheRewardLayerTheClaimOnlyCloses) {
     PassGiftBagWindow* w = OpenWithTwoGifts();
     ASSERT_TRUE(w);

@@ -57,6 +57,9 @@ void PassGiftBagWindow::InitView(std::shared_ptr<UIEventData> _data) {
     giftLevel = data->giftLevel;
     isPlaying = data->isPlaying;
     isClose = false;
+    // A claim whose video left without its reward never hears back: a new
+    // opening may claim again (the server pays a gift once either way).
+    claiming_ = false;
 
     if (percent) percent->text = engine::Concat(level, "/", giftLevel);
     if (target)

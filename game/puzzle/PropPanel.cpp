@@ -243,7 +243,7 @@ void PropPanel::PropButton(PrefsType type, int count) {
         return;
     }
     g->isAD = true;
-    UIManager::Instance()->ShowWindow(WindowType::GainPropWindow, std::make_shared<GainPropData>(type, 2000));
+    UIManager::Instance()->ShowWindow(WindowType::GainPropWindow, std::make_shared<GainPropData>(type, GainPropData::kPrice));
 }
 
 ScreenTextScript* PropPanel::ShowBanner() {

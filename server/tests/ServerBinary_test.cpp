@@ -133,6 +133,8 @@ TEST(ServerBinary, TheLogHasOneLinePerRequestWithoutDeviceIdsOrReferrers) {
         << log;
     EXPECT_TRUE(std::regex_search(log, m, std::regex(R"(POST //b/turntable player=- device=[0-9a-f]{8} 200 notice: not available yet \d+us)")))
         << log;
+    EXPECT_TRUE(std::regex_search(log, m, std::regex(R"(POST / player=1 device=[0-9a-f]{8} 200 ok, referrer 14 bytes \d+us)")))
+        << log;
 }
 
 // The client sets no content type (libcurl then says form data): the body is
@@ -249,8 +251,19 @@ TEST_P(ServerLoadTest, ConcurrentClientsOfSharedPlayersKeepBalancesExact) {
 #else
     constexpr int kClients = 100, kRequests = 50;
 #endif
-    constexpr int kPlayers = 10, kShopPrice = 100;
-    ServerProcess server(args);
+    constexpr int kPlayers = 10;
+    // The shipped rules, with gold enough at the start for purchases to
+    // race the gifts.
+    constexpr int64_t kStartGold = 100'000;
+    json rules = json::parse(Read(MORVELITH_SERVER_DEFAULT_RULES));
+    rules["newPlayer"]["gold"] = kStartGold;
+    const int64_t kShopPrice = rules["shop"][0]["price"].get<int64_t>();
+    ASSERT_EQ(rules["shop"][0]["shopId"], 1);
+    TempDir dir;
+    fs::create_directories(dir.Path() / "data");
+    fs::permissions(dir.Path() / "data", fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(dir.Path() / "data" / "server-config.json") << rules.dump();
+    ServerProcess server(args, dir.Path() / "data");
 
     struct Paid {
         int64_t cash = 0, gold = 0, purchases = 0, gifts = 0;
@@ -308,7 +321,8 @@ TEST_P(ServerLoadTest, ConcurrentClientsOfSharedPlayersKeepBalancesExact) {
         json login = Post(c, "/login/v2", {{"userID", 0}}, "load-" + std::to_string(player));
         const Paid& p = paid[player];
         EXPECT_EQ(Minor(login["sumCash"]), p.cash) << player;
-        EXPECT_EQ(login["currentGold"].get<int64_t>(), p.gold - p.purchases * kShopPrice) << player;
+        EXPECT_EQ(login["currentGold"].get<int64_t>(), kStartGold + p.gold - p.purchases * kShopPrice) << player;
+        EXPECT_GT(p.purchases, 0) << player;
         EXPECT_EQ(p.gifts, kRequests / 5) << player;  // one gift per passed level, never two
         EXPECT_GT(p.cash, 0);
     }

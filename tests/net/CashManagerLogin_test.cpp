@@ -11,14 +11,14 @@
 #include "game/net/messages/CGLookAd.h"
 #include "game/rewards/domestic/RedEnvelopeManager.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
-#include "tests/support/GameServerTest.h"
+#include "tests/support/LocalServer.h"
 
 using engine::PlayerPrefs;
 using vesk::CGBase;
 
 namespace {
 
-class CashManagerLoginTest : public testsupport::GameServerTest {
+class CashManagerLoginTest : public testsupport::LocalServerTest {
 protected:
     size_t LogIndex(const std::string& fragment) const {
         auto lines = Logs();
@@ -60,6 +60,39 @@ TEST_F(CashManagerLoginTest, GoldIsKeptUnderZeroBeforeTheLoginAndUnderTheIdAfter
     // The country catalogue came first, then the login.
     const std::string log = ServerLog();
     EXPECT_LT(log.find("POST //init/template"), log.find("POST /login/v2")) << log;
+}
+
+// The app kept the id of a server whose store has been made anew since.
+TEST_F(CashManagerLoginTest, AnIdTheServerNoLongerKnowsIsReplacedByTheLogin) {
+    CGBase::UserId(987654);
+    Abroad2Manager* abroad = Abroad2Manager::Instance();
+    abroad->StartServer({server->BaseUrl()});
+    ASSERT_TRUE(FramesUntil([&] { return abroad->isLoginSuccess; })) << ServerLog();
+    EXPECT_NE(abroad->gcLogin.id, 987654);
+    EXPECT_EQ(CGBase::UserId(), abroad->gcLogin.id);
+    EXPECT_EQ(PlayerPrefs::GetString(std::to_string(abroad->gcLogin.id) + "PlayerGold"), "0");
+    EXPECT_EQ(ServerLog().find("unknown player"), std::string::npos) << ServerLog();
+}
+
+// The login is sent from the country catalogue's reply: a catalogue that
+// fails is asked for again, five times at most, as the login is.
+TEST_F(CashManagerLoginTest, AFailedCountryCatalogueIsAskedForAgainAndTheLoginFollows) {
+    Fault(R"({"path":"/init/template","kind":"status500","count":2})");
+    Abroad2Manager* abroad = Abroad2Manager::Instance();
+    abroad->StartServer({server->BaseUrl()});
+    ASSERT_TRUE(FramesUntil([&] { return abroad->isLoginSuccess; })) << ServerLog();
+    EXPECT_EQ(CountLogged("Network Send====GCInitModel"), 3);
+
+    Fault(R"({"path":"/init/template","kind":"notice","text":"later","count":-1})");
+    engine::Engine::Reset();
+    PlayerPrefs::DeleteAll();
+    abroad = Abroad2Manager::Instance();
+    abroad->StartServer({server->BaseUrl()});
+    ASSERT_TRUE(FramesUntil([&] { return abroad->countryModelErrorCount == 6; })) << ServerLog();
+    Frames(10);
+    EXPECT_EQ(CountLogged("Network Send====GCInitModel"), 3 + 6) << "the first and five more";
+    EXPECT_FALSE(abroad->isLoginSuccess);
+    Fault(R"({"path":"/init/template","kind":"none"})");
 }
 
 TEST_F(CashManagerLoginTest, AFailedOverseasLoginIsSentAgainFiveTimesAtMost) {

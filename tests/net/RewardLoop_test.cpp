@@ -8,12 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/input/TestInput.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
 #include "game/frame/GameUtils.h"
@@ -27,38 +26,28 @@
 #include "game/puzzle/PropPanel.h"
 #include "game/puzzle/PuzzleBot.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
-#include "server/tests/support/ServerProcess.h"
+#include "game/puzzle/GainPropData.h"
 #include "tests/support/FakeAdAdapter.h"
+#include "tests/support/LocalServer.h"
 #include "tests/support/PuzzleTest.h"
 
 using engine::PlayerPrefs;
 using engine::input::TestInput;
-using morvelith::server::testing::ServerProcess;
-using morvelith::server::testing::TempDir;
 
 namespace {
 
 class RewardLoopTest : public testsupport::PuzzleTest {
 protected:
     // A new player starts with 1900 gold: the two gifts of the pass gift
-    // take it past the 2000 the gain-prop window asks for (the server then
-    // charges its own price).
+    // take it past the price the gain-prop window shows and the server
+    // charges.
     static void SetUpTestSuite() {
-        dir = new TempDir();
-        const std::filesystem::path data = dir->Path() / "data";
-        std::filesystem::create_directories(data);
-        std::filesystem::permissions(data, std::filesystem::perms::owner_all);
-        std::ifstream in(std::string(MORVELITH_RESOURCE_DIR) + "/../server/server-config.json");
-        nlohmann::json rules = nlohmann::json::parse(in);
-        rules["newPlayer"]["gold"] = 1900;
-        std::ofstream(data / "server-config.json") << rules.dump(2);
-        server = new ServerProcess({"--http", "--debug"}, data);
+        server = new testsupport::LocalServer(
+            {.http = true, .rules = [](nlohmann::json& rules) { rules["newPlayer"]["gold"] = 1900; }});
     }
     static void TearDownTestSuite() {
         delete server;
-        delete dir;
         server = nullptr;
-        dir = nullptr;
     }
 
     // The overseas manager started and logged in; the reward layer ready.
@@ -89,8 +78,7 @@ protected:
     int Passes() const { return CountLogged("Network Send====GCGamePass"); }
     int Received() const { return CountLogged("receiveGamePass: unclaimedRed "); }
 
-    static inline TempDir* dir = nullptr;
-    static inline ServerProcess* server = nullptr;
+    static inline testsupport::LocalServer* server = nullptr;
 };
 
 TEST_F(RewardLoopTest, MovesAskForTheGamePassOncePerCooldownAndEveryAnswerArrives) {
@@ -117,6 +105,26 @@ TEST_F(RewardLoopTest, MovesAskForTheGamePassOncePerCooldownAndEveryAnswerArrive
     EXPECT_EQ(abroad->gcGamePass.unclaimedRed, offered);
 }
 
+// The server goes down during play and comes back: the game pass that
+// failed starts the cooldown as an answered one does, and the first move
+// after it reaches the server again.
+TEST_F(RewardLoopTest, AServerThatGoesDownAndComesBackGetsTheNextGamePass) {
+    LoadMain();
+    StartRewards();
+    ASSERT_TRUE(StartAndShowBoard());
+    server->Stop();
+    PlayMove();
+    EXPECT_EQ(Passes(), 1);
+    ASSERT_TRUE(FramesUntil([this] { return game()->corSaret; }, 10, 0.02f)) << "the cooldown runs";
+    EXPECT_EQ(Received(), 0);
+    server->Start();
+    const int cooldown = VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket;
+    ASSERT_TRUE(RunUntil([this] { return game()->ispopred; }, float(cooldown) + 1));
+    PlayMove();
+    EXPECT_EQ(Passes(), 2);
+    ASSERT_TRUE(FramesUntil([this] { return Received() == 1; }, 10, 0.02f)) << server->Log();
+}
+
 TEST_F(RewardLoopTest, ThePassGiftPaysOnceAndItsGoldBuysAProp) {
     auto ads = testsupport::FakeAdAdapter::Install();
     LoadStoredRun(3, 5000, 1);                     // two passed levels, two gifts to claim
@@ -133,7 +141,7 @@ TEST_F(RewardLoopTest, ThePassGiftPaysOnceAndItsGoldBuysAProp) {
     }
     EXPECT_EQ(ads->rewardShows, 2);
     const int gold = vesk::CGBase::GetPlayerGold();
-    EXPECT_GE(gold, 2000) << "1900 and two gifts of 50 to 120";
+    EXPECT_GE(gold, GainPropData::kPrice) << "1900 and two gifts of 50 to 120";
     EXPECT_EQ(abroad->gcLogin.currentGold, gold);
     EXPECT_EQ(ServerPlayer()["currentGold"], gold);
 
@@ -145,18 +153,21 @@ TEST_F(RewardLoopTest, ThePassGiftPaysOnceAndItsGoldBuysAProp) {
     ASSERT_TRUE(FramesUntil([&] { return again >= 0; }, 10, 0.02f));
     EXPECT_EQ(again, gold);
 
-    // A shuffle for 100 gold: taken on the server and in the stored mirror.
+    // A shuffle for the price the window shows: exactly that is taken on
+    // the server and in the stored mirror.
     ASSERT_TRUE(RunUntil([this] { return game()->IsBoardIdle(); }, 20));
     game()->SetCount(PrefsType::randomCount, 0);
     PropPanel::Instance()->PropButton(PrefsType::randomCount, 0);
     Frames(40);
     auto* shop = dynamic_cast<GainPropWindow*>(UIManager::Instance()->GetWindow(WindowType::GainPropWindow));
     ASSERT_TRUE(shop);
+    const int shown = std::stoi(shop->coin->text);
+    EXPECT_EQ(shown, GainPropData::kPrice);
     ASSERT_TRUE(TestInput::Click(shop->shop->gameObject()));
     ASSERT_TRUE(FramesUntil([this] { return game()->randomCount() == 1; }, 10, 0.02f));
-    EXPECT_EQ(vesk::CGBase::GetPlayerGold(), gold - 100);
-    EXPECT_EQ(PlayerPrefs::GetString(std::to_string(abroad->gcLogin.id) + "PlayerGold"), std::to_string(gold - 100));
-    EXPECT_EQ(ServerPlayer()["currentGold"], gold - 100);
+    EXPECT_EQ(vesk::CGBase::GetPlayerGold(), gold - shown);
+    EXPECT_EQ(PlayerPrefs::GetString(std::to_string(abroad->gcLogin.id) + "PlayerGold"), std::to_string(gold - shown));
+    EXPECT_EQ(ServerPlayer()["currentGold"], gold - shown);
 }
 
 }  // namespace

@@ -82,9 +82,18 @@ void Abroad2Manager::SendInitModelMsg(int type) {
     if (type != kCountryModel || isSendingCountryModelMsg) return;
     isSendingCountryModelMsg = true;
     engine::Ref<Abroad2Manager> self = this;
-    CGInitModel(type, 0).SendBMessage(5000).AddBMessageEvent([self](vesk::GCBase* reply) {
-        if (self) self->ReceiveInitModelMsg(reply);
-    });
+    CGInitModel(type, 0)
+        .SendBMessage(5000)
+        .AddBMessageEvent([self](vesk::GCBase* reply) {
+            if (self) self->ReceiveInitModelMsg(reply);
+        })
+        // Its reply sends the login: one lost request must not leave the
+        // whole run without one. Asked again as a failed login is.
+        .AddErrorAction([self] {
+            if (!self) return;
+            self->isSendingCountryModelMsg = false;
+            if (++self->countryModelErrorCount <= kMaxLoginErrors) self->SendInitModelMsg(kCountryModel);
+        });
 }
 
 void Abroad2Manager::ReceiveInitModelMsg(vesk::GCBase* reply) {

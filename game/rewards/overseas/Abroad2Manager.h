@@ -31,6 +31,7 @@ public:
     int errorCount = 0;
     bool isLoginSuccess = false;
     bool isSendingCountryModelMsg = false;
+    int countryModelErrorCount = 0;  // failed country catalogues; five more tries at most
 
     // Login and money.
     vesk::GCLogin gcLogin;
