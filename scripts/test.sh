@@ -2,24 +2,11 @@
 # Sets up, builds and runs the tests three times: a normal build, an
 # AddressSanitizer + UndefinedBehaviorSanitizer build (with leak detection),
 # and a ThreadSanitizer build of the tests whose code runs on more than one
-# thread (TSAN_TESTS below).
+# thread (THREAD_TEST_SOURCES in CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=${MORVELITH_JOBS:-$(nproc)}
-
-# The tests that run code on more than one thread, as CTest name patterns:
-# add a suite here when its code gains a thread.
-TSAN_TESTS=(
-  'LogTest\.'
-  'KivoMainThreadDispatcherTest\.'
-  'HostBridge\.'
-  'PlayerPrefsTest\.'
-  'PlainSingletonTest\.'
-  'HttpTest\.'
-  'MaxSdkTest\.'
-  'ConfigEventTest\.'
-)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # Only leaks that are so by design are suppressed there, each with its reason.
@@ -52,5 +39,5 @@ run_suite() {
 # stay on in every build.
 run_suite build/test all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1"
 run_suite build/asan all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O0 -g1" -DMORVELITH_SANITIZE=ON
-tsan_regex="^($(IFS='|'; echo "${TSAN_TESTS[*]}"))"
-run_suite build/tsan unit_tests -R "$tsan_regex" -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1" -DMORVELITH_TSAN=ON
+# The thread tests only (THREAD_TEST_SOURCES in CMakeLists.txt).
+run_suite build/tsan thread_tests -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1" -DMORVELITH_TSAN=ON
