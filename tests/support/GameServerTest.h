@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/config/AppConfig.h"
 #include "server/tests/support/ServerProcess.h"
 #include "tests/support/EngineTest.h"
 
@@ -25,6 +27,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::PlayerPrefs::DeleteAll();
+        // Read now (the game reads it at start): its log switch is off
+        // without a debug build, and these tests read the log.
+        VeskGames::BuildTools::Config::AppConfig::Instance();
+        engine::Log::SetEnabled(true);
         logStart = server->Log().size();
     }
     void TearDown() override {
