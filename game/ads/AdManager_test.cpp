@@ -189,9 +189,8 @@ TEST_F(AdManagerTest, AListenerUsedTwiceIsWrappedOncePerShow) {
 TEST_F(AdManagerTest, ACloseWithoutAdInfoStillRunsTheHandlerTheHooksAndThePreload) {
     config->preloadAdAfterClose = true;
     config->OpenRedTimes = 1;
-    AppConfig* app = AppConfig::Instance();
+    AppConfig* app = AppConfig::Instance();  // the test's reset forgets the change
     ASSERT_TRUE(app);
-    const std::string key = app->trackingIOKey;
     app->trackingIOKey = "io-key";
     RewardAdCloseHandler::isInit = true;
     RewardAdCloseHandler::Instance()->gameConfig = config;
@@ -216,7 +215,6 @@ TEST_F(AdManagerTest, ACloseWithoutAdInfoStillRunsTheHandlerTheHooksAndThePreloa
     EXPECT_TRUE(Logged("preload after close!"));
     EXPECT_EQ(fake->Called("preloadRewardVideoAd"), 1);
     EXPECT_FALSE(ads->isShowReward);
-    app->trackingIOKey = key;
 }
 
 TEST_F(AdManagerTest, EachPreloadRoutineLoadsEveryIntervalOrOnce) {
@@ -326,10 +324,8 @@ TEST_F(AdManagerTest, AnEmptyListStoresNothingAndKeepsTheAdapter) {
 }
 
 TEST_F(AdManagerTest, TheAppConfigurationPicksTheCombinator) {
-    AppConfig* app = AppConfig::Instance();
+    AppConfig* app = AppConfig::Instance();  // the test's reset forgets the changes
     ASSERT_TRUE(app);
-    const int loadType = app->adLoadTypeEnum;
-    const bool percent = app->isPercentADChose;
     struct Row {
         int loadType;
         bool percentChose;
@@ -348,8 +344,6 @@ TEST_F(AdManagerTest, TheAppConfigurationPicksTheCombinator) {
         EXPECT_EQ(dynamic_cast<VeskGames::ad::CompositeAdAdapter*>(chosen) != nullptr, !r.expectPercent);
         ads->StopAllCoroutines();
     }
-    app->adLoadTypeEnum = loadType;
-    app->isPercentADChose = percent;
 }
 
 TEST_F(AdManagerTest, PreProcessOffersTheSplashBeforeTheConfigurationArrives) {
