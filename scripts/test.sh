@@ -19,6 +19,8 @@ TSAN_TESTS=(
   'HttpTest\.'
   'MaxSdkTest\.'
   'ConfigEventTest\.'
+  'MaxAdAdapterTest\.'
+  'Viewers/PlayedAdsTest\.(NewGame|Resuming|TheGainProp)'
 )
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -5,7 +5,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/config/AppConfig.h"
@@ -24,6 +23,8 @@ using Utils::EvalUtils;
 using Utils::GameUtils;
 
 namespace {
+
+bool started = false;  // OnLoad ran in this run
 
 std::unique_ptr<RewardAdCloseHandler>& Held() {
     static std::unique_ptr<RewardAdCloseHandler> held;
@@ -46,10 +47,9 @@ std::string TrackingIOKey() {
 
 int64_t NowSeconds() { return GameUtils::CurrentTimeMillis() / 1000; }
 
-ENGINE_RUN_AT_LOAD(&RewardAdCloseHandler::OnLoad);
-
 const bool kReset = engine::Engine::AddResetHook([] {
     Held().reset();
+    started = false;
     RewardAdCloseHandler::isInit = false;
     RewardAdCloseHandler::trackingIOIsInit = false;
 });
@@ -65,6 +65,8 @@ RewardAdCloseHandler* RewardAdCloseHandler::Instance() {
 }
 
 void RewardAdCloseHandler::OnLoad() {
+    if (started) return;
+    started = true;
     isInit = !TrackingIOKey().empty();
     if (!isInit) return;
     Config::GameConfigHelper::SetonRemoteConfigLoadedEvent(

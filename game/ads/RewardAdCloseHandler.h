@@ -39,8 +39,9 @@ public:
     const std::string shuShuKey = "shushu";
     std::shared_ptr<Config::IGameConfig> gameConfig;
 
-    // The engine's load-time hook: activation, the configuration
-    // subscriptions, the registration time.
+    // The start of a run, before the first configuration arrives (the
+    // start-up gate calls it): activation, the configuration subscriptions,
+    // the registration time. Once per run.
     static void OnLoad();
 
     // The configuration (first and remote deliveries).
