@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/ads/AdConstant.h"
 #include "game/puzzle/GameConfigManager.h"
 
 namespace morvelith {
@@ -63,7 +64,10 @@ bool AppSession::Start(const Options& o) {
         return false;
     }
     GameConfigManager::SetServerBase(o.server);
-    if (o.seedGiven) engine::Random::InitState(o.seed);
+    if (o.seedGiven) {
+        engine::Random::InitState(o.seed);
+        VeskGames::ad::AdConstant::SeedRandom(o.seed);
+    }
     engine::Time::timeScale = o.speed;
     return true;
 }

@@ -75,13 +75,14 @@ void StartDebugAd(const std::string& kind) {
     if (kind == "rewarded") {
         PrintFullscreen<MaxSdkCallbacks::Rewarded>("Rewarded");
         Print(MaxSdkCallbacks::Rewarded::OnAdReceivedRewardEvent, "Rewarded.OnAdReceivedRewardEvent");
-        MaxSdkCallbacks::Rewarded::OnAdLoadedEvent.Add([u](const std::string&, const MaxAdInfo&) {
-            engine::Engine::Post([u] { MaxSdk::ShowRewardedAd(u, "debug"); });
+        // The game loads ads of its own meanwhile: only this unit's load shows.
+        MaxSdkCallbacks::Rewarded::OnAdLoadedEvent.Add([u](const std::string& unit, const MaxAdInfo&) {
+            if (unit == u) engine::Engine::Post([u] { MaxSdk::ShowRewardedAd(u, "debug"); });
         });
     } else if (kind == "interstitial") {
         PrintFullscreen<MaxSdkCallbacks::Interstitial>("Interstitial");
-        MaxSdkCallbacks::Interstitial::OnAdLoadedEvent.Add([u](const std::string&, const MaxAdInfo&) {
-            engine::Engine::Post([u] { MaxSdk::ShowInterstitial(u, "debug"); });
+        MaxSdkCallbacks::Interstitial::OnAdLoadedEvent.Add([u](const std::string& unit, const MaxAdInfo&) {
+            if (unit == u) engine::Engine::Post([u] { MaxSdk::ShowInterstitial(u, "debug"); });
         });
     } else if (kind == "banner") {
         PrintView<MaxSdkCallbacks::Banner>("Banner");

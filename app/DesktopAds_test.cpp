@@ -59,3 +59,35 @@ TEST(GameExecutableAds, TheHeadlessPlayerWatchesSkipsOrMeetsFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own video as a script plays it: ten shuffles, then one more
+// prop for a video; --ads decides whether it is earned.
+TEST(GameExecutableAds, TheGamesOwnVideoIsWatchedOrSkippedAsTheFlagSays) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(engine::Application::persistentDataPath) / "app-game-video";
+    fs::remove_all(root);
+    std::string taps = "--tap Canvas/StartPanel/play";
+    for (int i = 0; i < 10; ++i) taps += " --tap Canvas/PropPanel/frame/props/random";
+    taps += " --tap wait:3 --tap Canvas/PropPanel/frame/props/random --tap Window/GainPropWindow/Content/ad";
+    for (const char* mode : {"watch", "skip"}) {
+        SCOPED_TRACE(mode);
+        const fs::path data = root / mode;
+        auto r = testsupport::RunGame(std::string("--headless --offline --seed 3 --ads ") + mode + " " + taps +
+                                      " --seconds 7 --data-dir '" + data.string() + "'");
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::ifstream journal(data / "host_journal.jsonl");
+        const std::string text((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
+        const bool watched = std::string(mode) == "watch";
+        EXPECT_NE(text.find(R"("method":"ShowRewardedAd","args":["max-reward-1,max-reward-2","GianProp")"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(watched ? R"("rewardEarned":true)" : R"("rewardEarned":false)"), std::string::npos);
+        std::ifstream log(data / "log.txt");
+        const std::string lines((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(lines.find("MaxRewardCallback OnRewardedAdReceivedRewardEvent") != std::string::npos, watched);
+    }
+}
+
+}  // namespace

@@ -42,9 +42,10 @@ shot gain-prop "$work/gain" "${play[@]}" "${shuffles[@]}" --tap wait:3 --tap Can
 # A run with a score to go on with: the bot wins level 1 first.
 "$app" --headless --bot --levels 1 --data-dir "$work/continue" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
 shot continue "$work/continue" "${play[@]}" --seconds 0.8
-# The desktop ads (the ad SDK stand-in's own debug flag): the rewarded video
-# two seconds into its countdown, the interstitial once its close button
-# shows, the banner under the title.
-shot ad-rewarded "$work/ad-rewarded" --show-ad rewarded --seconds 2.5
+# The ads: the game's own rewarded video from the gain-prop window, two
+# seconds into its countdown; an interstitial (the ad SDK stand-in's debug
+# flag) once its close button shows; the banner under a level, below the props.
+shot ad-rewarded "$work/ad-rewarded" "${play[@]}" "${shuffles[@]}" --tap wait:3 \
+    --tap Canvas/PropPanel/frame/props/random --tap Window/GainPropWindow/Content/ad --seconds 2
 shot ad-interstitial "$work/ad-interstitial" --show-ad interstitial --seconds 2.65
-shot ad-banner "$work/ad-banner" --show-ad banner --seconds 1
+shot ad-banner "$work/ad-banner" "${play[@]}" --seconds 4

@@ -318,8 +318,11 @@ bool IsReady(AdKind k, const char* method, const std::string& unit) {
         auto it = s.units.find({k, unit});
         ready = it != s.units.end() && it->second.state == UnitState::Ready;
     }
-    const json result = ready;
-    JournalCall(method, json::array({unit}), &result);
+    // Games ask before every show; nothing is built while no journal is open.
+    if (host::HostJournal::IsOpen()) {
+        const json result = ready;
+        JournalCall(method, json::array({unit}), &result);
+    }
     return ready;
 }
 

@@ -41,7 +41,7 @@ protected:
     // frames' clock unless `wallClock`, and initialises the SDK.
     void StartSdk(const std::string& ads = "{}", bool wallClock = false) {
         ASSERT_TRUE(StartHost(R"({"screenDensity": 3, "ads": )" + ads + "}"));
-        if (!wallClock) MaxSdk::SetClock(MaxSdk::Clock::Frames);
+        MaxSdk::SetClock(wallClock ? MaxSdk::Clock::Wall : MaxSdk::Clock::Frames);
         Record();
         MaxSdk::SetSdkKey("test-key");
         MaxSdk::InitializeSdk();

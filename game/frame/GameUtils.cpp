@@ -66,24 +66,39 @@ DateTime GameUtils::ToLocalDateTime(int64_t target) {
                     DateTime::Kind::Local};
 }
 
-int GameUtils::WeightRandom(const std::vector<int>& weights) {
+int64_t GameUtils::WeightSum(const std::vector<int>& weights) {
     int64_t sum = 0;
-    for (int w : weights) sum += w;
-    int64_t r = 0;
-    if (sum > 0) {
-        if (sum <= INT_MAX) {
-            r = engine::Random::Range(0, int(sum));
-        } else {
-            std::uniform_int_distribution<int64_t> d(0, sum - 1);
-            r = d(engine::Random::Engine());
-        }
-    }
+    for (int w : weights) sum += w > 0 ? w : 0;
+    return sum;
+}
+
+int GameUtils::WeightIndex(const std::vector<int>& weights, int64_t r) {
     int64_t running = 0;
     for (size_t i = 0; i < weights.size(); ++i) {
-        running += weights[i];
+        running += weights[i] > 0 ? weights[i] : 0;
         if (running > r) return int(i);
     }
     return -1;
+}
+
+int GameUtils::WeightRandom(const std::vector<int>& weights) {
+    const int64_t sum = WeightSum(weights);
+    if (sum <= 0) return -1;
+    int64_t r = 0;
+    if (sum <= INT_MAX) {
+        r = engine::Random::Range(0, int(sum));
+    } else {
+        std::uniform_int_distribution<int64_t> d(0, sum - 1);
+        r = d(engine::Random::Engine());
+    }
+    return WeightIndex(weights, r);
+}
+
+int GameUtils::WeightRandom(const std::vector<int>& weights, std::mt19937_64& source) {
+    const int64_t sum = WeightSum(weights);
+    if (sum <= 0) return -1;
+    std::uniform_int_distribution<int64_t> d(0, sum - 1);
+    return WeightIndex(weights, d(source));
 }
 
 std::string GameUtils::Capitialize(const std::string& s) {

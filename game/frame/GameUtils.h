@@ -4,6 +4,7 @@
 // preference keys the trackers use.
 #pragma once
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,16 @@ public:
     }
 
     // Index drawn with probability proportional to its weight; -1 when the
-    // list is empty or every weight is 0. Uses the seeded engine random.
+    // list is empty or no weight is above 0. A negative weight counts as 0;
+    // the sum is taken in 64 bits. Uses the seeded engine random, or
+    // `source` (the ad layer draws from a source of its own, so its draws
+    // leave the boards of a seeded run as they are).
     static int WeightRandom(const std::vector<int>& weights);
+    static int WeightRandom(const std::vector<int>& weights, std::mt19937_64& source);
+    // The draw's mapping: the first index whose running sum of weights
+    // (negatives as 0) exceeds `r`, r in [0, WeightSum); -1 when none.
+    static int WeightIndex(const std::vector<int>& weights, int64_t r);
+    static int64_t WeightSum(const std::vector<int>& weights);
     // `s` with its first character upper-cased (ASCII letters).
     static std::string Capitialize(const std::string& s);
     // Switches the engine log on or off.

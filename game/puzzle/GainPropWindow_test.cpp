@@ -170,12 +170,14 @@ TEST_F(GainPropWindowTest, AFailedRequestIsLoggedAndTheWindowStays) {
 
 TEST_F(GainPropWindowTest, TheVideoGrantsOneOnlyWhenItWasShown) {
     GainPropWindow* w = OpenFor(PrefsType::coinAddCount);
+    auto fake = testsupport::FakeAdAdapter::Install();
+    fake->ready = false;
     ASSERT_TRUE(TestInput::Click(w->ad->gameObject()));
     EXPECT_EQ(Tip(), "No video available right now. Please try again later.");
     EXPECT_EQ(game()->coinAddCount(), 0);
     EXPECT_TRUE(Open());
 
-    auto fake = testsupport::FakeAdAdapter::Install();
+    fake->ready = true;
     ASSERT_TRUE(TestInput::Click(w->ad->gameObject()));
     EXPECT_EQ(fake->rewardShows, 1);
     EXPECT_EQ(game()->coinAddCount(), 1);

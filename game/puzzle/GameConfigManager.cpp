@@ -9,6 +9,7 @@
 #include "engine/Text.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/RewardAdCloseHandler.h"
 #include "game/config/AppConfig.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
@@ -69,6 +70,8 @@ std::string GameConfigManager::WithServer(const std::string& pattern, const std:
 void GameConfigManager::Init() {
     if (initialized_) return;
     initialized_ = true;
+    // It hears of every configuration, the first one included.
+    VeskGames::ad::RewardAdCloseHandler::OnLoad();
     // The reward manager's start-up state (its own Init joins with it).
     Abroad2Manager::Instance();
     std::string pattern;

@@ -152,7 +152,7 @@ TEST_F(GameConfigGateTest, NullSectionsMeanSwitchedOff) {
     EXPECT_FALSE(gate->RedEnvelopeStarted());
     EXPECT_FALSE(Abroad2Manager::Instance()->isInit);
     auto* ads = VeskGames::ad::AdManager::Instance();
-    EXPECT_FALSE(ads->adConfigs) << "no ad networks";
+    EXPECT_FALSE(ads->adAdapterInstance) << "no ad networks";
     EXPECT_EQ(ads->gameConfig, config);
     EXPECT_TRUE(ads->needShowBanner);
     gate->InitIsOrganicRedEnvelope();

@@ -382,7 +382,7 @@ TEST_F(GameManagerTest, TheBoardFrameIsRaisedWhenTheScreenFits) {
     GameManager* g = LoadMain();
     EXPECT_FLOAT_EQ(g->size, 1);
     EXPECT_FLOAT_EQ(g->frame->anchoredPosition.y, -140 + 100);
-    EXPECT_FLOAT_EQ(g->propPanl->BunRects[0]->anchoredPosition.y, 30 + 100);
+    EXPECT_FLOAT_EQ(g->propPanl->BunRects[0]->anchoredPosition.y, 72 + 100);
 }
 
 TEST_F(GameManagerTest, LeavingDuringTheIntroLeavesNoBoardBehind) {

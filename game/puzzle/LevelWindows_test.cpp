@@ -83,7 +83,7 @@ class NewGameTest : public LevelWindowsTest, public ::testing::WithParamInterfac
 TEST_P(NewGameTest, NeedsAVideoAndPutsANonZeroRunAside) {
     const NewGameCase c = GetParam();
     GameManager* g = LoadStoredRun(6, c.score);
-    if (c.video) testsupport::FakeAdAdapter::Install();
+    testsupport::FakeAdAdapter::Install()->ready = c.video;
     UIManager::Instance()->ShowWindow(WindowType::ContinueWindow, std::make_shared<ContinueData>(6, c.score));
     auto* w = Window<ContinueWindow>(WindowType::ContinueWindow);
     ASSERT_TRUE(w);

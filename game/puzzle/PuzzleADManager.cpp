@@ -21,6 +21,28 @@ std::shared_ptr<AdShowListener> OnClose(std::function<void(AdInfo*)> close) {
     return listener;
 }
 
+void NoVideoTip() {
+    if (TipsManager* tips = TipsManager::Instance())
+        tips->ShowTips(GameLanguage::GameLanguageLocalizationManager::Instance()->GetString("shipinshibai"));
+}
+
+// An interstitial has no reward to wait for: it has done its part once it
+// is closed or dismissed (the MAX network only ever dismisses), whichever
+// comes first; one that could not be shown runs nothing.
+std::shared_ptr<AdShowListener> OnFinished(std::function<void()> callback) {
+    auto listener = std::make_shared<AdShowListener>();
+    auto once = std::make_shared<std::function<void()>>(std::move(callback));
+    auto finish = [once] {
+        if (!*once) return;
+        auto run = std::move(*once);
+        *once = nullptr;
+        run();
+    };
+    listener->onCloseListener = [finish](const std::string&, AdInfo*) { finish(); };
+    listener->onDissmissListener = [finish](const std::string&) { finish(); };
+    return listener;
+}
+
 }  // namespace
 
 bool PuzzleADManager::ShowRewardVideoBase(const std::string& position, std::function<void()> callback,
@@ -28,17 +50,19 @@ bool PuzzleADManager::ShowRewardVideoBase(const std::string& position, std::func
     AdManager* ads = AdManager::Instance();
     if (ads->canShowRewardAd(true)) {
         failedShowCount = 0;
-        ads->ShowRewardBasedVideoWithKey(OnClose([callback, priceCallback](AdInfo* info) {
-                                             if (callback) callback();
-                                             if (priceCallback) priceCallback(info);
-                                         }),
-                                         position);
+        auto listener = OnClose([callback, priceCallback](AdInfo* info) {
+            if (callback) callback();
+            if (priceCallback) priceCallback(info);
+        });
+        // Ready when asked, then not shown after all (the display failed):
+        // the player hears it as for no video; nothing is granted.
+        if (needTips) listener->onErrorListener = [](const std::string&, const std::string&) { NoVideoTip(); };
+        ads->ShowRewardBasedVideoWithKey(listener, position);
         return true;
     }
     if (!needTips) return false;
     ++failedShowCount;
-    if (TipsManager* tips = TipsManager::Instance())
-        tips->ShowTips(GameLanguage::GameLanguageLocalizationManager::Instance()->GetString("shipinshibai"));
+    NoVideoTip();
     return false;
 }
 
@@ -54,7 +78,7 @@ bool PuzzleADManager::ShowRewardVideo(const std::string& position, std::function
 bool PuzzleADManager::ShowInterstitialVideo(const std::string& position, std::function<void()> callback) {
     AdManager* ads = AdManager::Instance();
     if (!ads->canShowInterstitialAd()) return false;
-    ads->ShowInterstitialWithKey(OnClose([callback](AdInfo*) {
+    ads->ShowInterstitialWithKey(OnFinished([callback] {
                                      if (callback) callback();
                                  }),
                                  position);
@@ -64,7 +88,7 @@ bool PuzzleADManager::ShowInterstitialVideo(const std::string& position, std::fu
 bool PuzzleADManager::ShowImageInterstitialVideo(const std::string& position, std::function<void()> callback) {
     AdManager* ads = AdManager::Instance();
     if (!ads->canShowImageInterstitialAd()) return false;
-    ads->ShowImageInterstitialWithKey(OnClose([callback](AdInfo*) {
+    ads->ShowImageInterstitialWithKey(OnFinished([callback] {
                                           if (callback) callback();
                                       }),
                                       position);

@@ -1,7 +1,9 @@
 // The puzzle's front to the ad layer: every rewarded video of the puzzle is
 // asked for here, so the "no video" tip and the failure count live in one
 // place. The callback runs when the video closes (the reward is earned),
-// never when it could not be shown.
+// never when it could not be shown or was left early; a video that was
+// ready but failed to show gets the same tip as no video. The callback of
+// an interstitial runs once it is closed or dismissed.
 #pragma once
 
 #include <functional>

@@ -39,4 +39,12 @@ void DataTrackingManager::trackEvent(const std::string& eventName, const TrackPa
     }
 }
 
+void DataTrackingManager::trackingLogin() {
+    engine::Log::Info("tracking login:" + VeskGames::Utils::GameUtils::GetAccount());
+}
+
+void DataTrackingManager::trackingRegister() {
+    engine::Log::Info("tracking Register:" + VeskGames::Utils::GameUtils::GetAccount());
+}
+
 }  // namespace VeskGames::Tracking

@@ -21,6 +21,9 @@ public:
     void RegisterTracker(std::shared_ptr<DataTracker> dataTracker);
     void trackEvent(const std::string& eventName, const TrackParameters* parameters,
                     const TrackParameters* atadInfoParameters);
+    // Log lines only: "tracking login:" / "tracking Register:" and the account.
+    void trackingLogin();
+    void trackingRegister();
 
 private:
     std::vector<std::pair<std::type_index, std::shared_ptr<DataTracker>>> _dataTrackers;

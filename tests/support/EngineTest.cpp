@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/sdk/MaxSdk.h"
 
 namespace testsupport {
 
@@ -20,6 +21,9 @@ std::vector<LogLine> logLines;
 
 void EngineTest::SetUp() {
     engine::Engine::Reset();
+    // The ad SDK's latencies count in frames, so every test that meets an
+    // ad (the game loads them at start) runs the same way each time.
+    engine::sdk::MaxSdk::SetClock(engine::sdk::MaxSdk::Clock::Frames);
     engine::Random::InitState(12345);
     engine::WallClock::SetSource([this] { return clockMs; });
     {

@@ -1,6 +1,7 @@
 // Fixture for tests that drive the engine: a clean scene, time, routines and
 // every subsystem's state (Engine::Reset and its reset hooks) before and
-// after each test, a fixed seed, a fake wall clock, captured log
+// after each test, a fixed seed, a fake wall clock, the ad SDK on the frames'
+// clock (MaxSdk::SetClock), captured log
 // lines and a private resource folder (searched after resources/, so tests
 // use names of their own).
 #pragma once

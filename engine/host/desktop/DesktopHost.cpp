@@ -16,6 +16,7 @@
 #include "engine/host/SystemInfo.h"
 #include "engine/host/desktop/HostOverlays.h"
 #include "engine/host/desktop/detail/AndroidClasses.h"
+#include "engine/host/desktop/detail/ApplicationClass.h"
 #include "engine/sdk/Adjust.h"
 #include "engine/sdk/MaxSdk.h"
 
@@ -156,6 +157,7 @@ bool DesktopHost::Start(const std::string& profilePath, const std::string& langO
 
     HostJournal::Open(Application::persistentDataPath + "/" + kJournalFile);
     detail::InstallAndroidClasses();
+    detail::InstallApplicationClass();
     for (Installer installer : s.installers) installer();
     s.started = true;
 
@@ -172,6 +174,7 @@ bool DesktopHost::Start(const std::string& profilePath, const std::string& langO
 void DesktopHost::Stop() {
     State& s = S();
     HostRegistry::Clear();
+    detail::StopApplicationClass();
     HostOverlays::Clear();
     HostJournal::Close();
     s.started = false;

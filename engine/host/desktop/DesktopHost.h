@@ -18,7 +18,9 @@
 // (getDeviceId), "android.provider.Settings$Secure" (getString) and
 // "cn.vesk.plugin.GoogleInstallPlugin" (getInstance; CheckApkSource answers
 // the profile's installReferrer into the named scene object after
-// installReferrerDelay seconds).
+// installReferrerDelay seconds) and "cn.vesk.game.android.MyApplication"
+// (static setStateListener: the listener's onForeground() runs when the
+// window comes back after losing focus or being minimised).
 // More classes join through AddInstaller (see there).
 #pragma once
 #include <functional>
