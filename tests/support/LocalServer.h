@@ -23,8 +23,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/config/AppConfig.h"
 #include "server/tests/support/ServerProcess.h"
 #include "tests/support/EngineTest.h"
 
@@ -148,6 +150,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::PlayerPrefs::DeleteAll();
+        // Read now (the game reads it at start): its log switch is off
+        // without a debug build, and these tests read the log.
+        VeskGames::BuildTools::Config::AppConfig::Instance();
+        engine::Log::SetEnabled(true);
         logStart = server->Log().size();
     }
     void TearDown() override {
