@@ -9,6 +9,7 @@
 
 #include "app/AppSession.h"
 #include "app/DesktopAds.h"
+#include "app/TapScript.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -16,11 +17,6 @@
 #include "engine/input/TestInput.h"
 #include "engine/net/Http.h"
 #include "engine/render/FrameRenderer.h"
-#include "engine/ui/Button.h"
-#include "game/puzzle/Cat.h"
-#include "game/puzzle/GameManager.h"
-#include "game/puzzle/PuzzleBot.h"
-#include "game/puzzle/StarsShow.h"
 
 namespace morvelith {
 
@@ -36,60 +32,6 @@ void Frame(float dt) {
         std::this_thread::sleep_until(start + std::chrono::duration<float>(dt));
 }
 
-// One scripted click: true once it was made.
-bool TryTap(const std::string& tap) {
-    if (tap.rfind("key:", 0) == 0) {
-        // Down now, up after the frame that sees it (names checked by the options).
-        engine::input::KeyCode key = engine::input::KeyCode::None;
-        if (!KeyFromName(tap.substr(4), key)) return false;
-        engine::input::TestInput::PressKey(key);
-        return true;
-    }
-    if (tap == "move") {
-        if (!GameManager::IsInstantiated() || !GameManager::Instance()->IsBoardIdle()) return false;
-        StarsShow* board = GameManager::Instance()->starsShow.get();
-        const int p = PuzzleBot::ChooseMove(board->catPosition);
-        Cat* tile = p >= 0 ? board->TileAt(p) : nullptr;
-        if (!tile) return false;
-        engine::input::TestInput::ClickAt(engine::input::TestInput::ScreenCenterOf(tile->gameObject()));
-        return true;
-    }
-    engine::GameObject* go = engine::GameObject::Find(tap);
-    if (!go || !go->activeInHierarchy()) return false;
-    if (auto* button = go->GetComponent<engine::ui::Button>(); button && !button->IsInteractable()) return false;
-    return engine::input::TestInput::Click(go);
-}
-
-// Runs the clicks with a pause after each, so windows finish opening.
-bool RunTaps(const std::vector<std::string>& taps, float dt) {
-    constexpr float kPause = 0.8f, kGiveUp = 30;
-    float readyAt = kPause;
-    for (const std::string& tap : taps) {
-        const float start = engine::Time::time;
-        if (tap.rfind("wait:", 0) == 0) {
-            // "wait:S": S more seconds before the next click.
-            readyAt = start + std::max(0.0f, std::strtof(tap.c_str() + 5, nullptr));
-            continue;
-        }
-        for (;;) {
-            if (engine::Application::quitRequested) return true;
-            Frame(dt);
-            if (engine::Time::time < readyAt) continue;
-            if (TryTap(tap)) break;
-            if (engine::Time::time - start > kGiveUp) {
-                std::fprintf(stderr, "morvelith: --tap %s: nothing to click after %.0f s\n", tap.c_str(),
-                             double(kGiveUp));
-                return false;
-            }
-        }
-        std::printf("tap: %s at %.2f s\n", tap.c_str(), double(engine::Time::time));
-        // In its place among the log lines (stderr) when both go to one pipe.
-        std::fflush(stdout);
-        readyAt = engine::Time::time + kPause;
-    }
-    return true;
-}
-
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -99,7 +41,12 @@ int RunHeadless(const Options& options) {
     if (!AppSession::LoadFirstScene(options.scene)) return 1;
     if (!options.showAd.empty()) StartDebugAd(options.showAd);
     const float dt = 1.0f / 60.0f;
-    if (!RunTaps(options.taps, dt)) return session.Finish(1);
+    TapScript taps(options.taps, {[](engine::Vector2 at) { engine::input::TestInput::ClickAt(at); },
+                                  [](engine::input::KeyCode key) { engine::input::TestInput::PressKey(key); }});
+    while (taps.state() == TapScript::State::Running) {
+        Frame(dt);
+        if (taps.Step() == TapScript::State::Failed) return session.Finish(1);
+    }
     int frames = options.frames >= 0 ? options.frames
                  : options.seconds >= 0 ? int(std::ceil(options.seconds / dt - 1e-4))
                                         : 120;

@@ -6,6 +6,7 @@
 #include "app/AppSession.h"
 #include "app/DesktopAds.h"
 #include "app/HeadlessDemo.h"
+#include "app/TapScript.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -42,10 +43,23 @@ int RunWindow(const Options& options) {
     engine::DontDestroyOnLoad(saveWatch);
 
     int rc = 0;
+    // Scripted clicks go through the window as its own events; --seconds
+    // then counts from the last of them, as headless.
+    engine::platform::Window* w = window.get();
+    TapScript taps(options.taps, {[w](engine::Vector2 at) { w->PushClick(at); },
+                                  [w](engine::input::KeyCode key) { w->PushKey(key); }});
+    float tapsDoneAt = taps.state() == TapScript::State::Done ? 0.0f : -1.0f;
     window->onFrame = [&] {
         const int64_t frames = window->counters().frames;
-        bool end = engine::Application::quitRequested || (options.frames >= 0 && frames >= options.frames) ||
-                   (options.seconds >= 0 && engine::Time::realtimeSinceStartup >= options.seconds);
+        if (tapsDoneAt < 0) {
+            const TapScript::State state = taps.Step();
+            if (state == TapScript::State::Failed) rc = 1;
+            if (state != TapScript::State::Running) tapsDoneAt = engine::Time::realtimeSinceStartup;
+        }
+        bool end = rc != 0 || engine::Application::quitRequested ||
+                   (options.frames >= 0 && frames >= options.frames) ||
+                   (options.seconds >= 0 && tapsDoneAt >= 0 &&
+                    engine::Time::realtimeSinceStartup - tapsDoneAt >= options.seconds);
         if (end && !options.screenshot.empty() && !window->renderer().SavePng(options.screenshot)) rc = 1;
         return !end;
     };

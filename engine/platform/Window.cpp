@@ -11,6 +11,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/FrameRenderer.h"
 
@@ -53,6 +54,27 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_LEFT: return KeyCode::LeftArrow;
         case SDLK_RIGHT: return KeyCode::RightArrow;
         default: return KeyCode::None;
+    }
+}
+
+// The inverse of MapKey, for keys pushed by a script.
+SDL_Keycode UnmapKey(KeyCode k) {
+    const int v = int(k);
+    if (v >= int(KeyCode::A) && v <= int(KeyCode::Z)) return SDLK_a + (v - int(KeyCode::A));
+    if (v >= int(KeyCode::Alpha0) && v <= int(KeyCode::Alpha9)) return SDLK_0 + (v - int(KeyCode::Alpha0));
+    if (v >= int(KeyCode::F1) && v <= int(KeyCode::F12)) return SDLK_F1 + (v - int(KeyCode::F1));
+    switch (k) {
+        case KeyCode::Escape: return SDLK_ESCAPE;
+        case KeyCode::Backspace: return SDLK_BACKSPACE;
+        case KeyCode::Tab: return SDLK_TAB;
+        case KeyCode::Return: return SDLK_RETURN;
+        case KeyCode::Space: return SDLK_SPACE;
+        case KeyCode::Delete: return SDLK_DELETE;
+        case KeyCode::UpArrow: return SDLK_UP;
+        case KeyCode::DownArrow: return SDLK_DOWN;
+        case KeyCode::LeftArrow: return SDLK_LEFT;
+        case KeyCode::RightArrow: return SDLK_RIGHT;
+        default: return SDLK_UNKNOWN;
     }
 }
 
@@ -160,6 +182,46 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o) {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() = default;
+
+bool Window::PushClick(Vector2 screen) {
+    Impl& m = *impl_;
+    const render::FrameRenderer& r = *m.renderer;
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(m.window, &ww, &wh);
+    // Screen pixel to output pixel, then to window coordinates.
+    const float ox = r.viewportX() + screen.x * r.viewportScale();
+    const float oy = r.viewportY() + (float(Screen::height) - screen.y) * r.viewportScale();
+    const int x = int(std::lround(ox * float(ww) / float(std::max(1, r.width()))));
+    const int y = int(std::lround(oy * float(wh) / float(std::max(1, r.height()))));
+    if (x < 0 || y < 0 || x >= ww || y >= wh) return false;
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.button.type = type;
+        e.button.windowID = SDL_GetWindowID(m.window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        if (SDL_PushEvent(&e) < 0) return false;
+    }
+    return true;
+}
+
+bool Window::PushKey(input::KeyCode key) {
+    const SDL_Keycode code = UnmapKey(key);
+    if (code == SDLK_UNKNOWN) return false;
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.key.type = type;
+        e.key.windowID = SDL_GetWindowID(impl_->window);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = code;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        if (SDL_PushEvent(&e) < 0) return false;
+    }
+    return true;
+}
 
 render::FrameRenderer& Window::renderer() { return *impl_->renderer; }
 

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine::render {
 class FrameRenderer;
@@ -55,6 +57,14 @@ public:
         double lastFrameMs = 0, lastDrawMs = 0;  // the last frame: game and drawing
     };
     const Counters& counters() const { return counters_; }
+
+    // Scripted play through the window's own path: a left click at a
+    // screen point, or a key pressed and released, queued as the window
+    // system's events would be (window coordinates, SDL key codes), so they
+    // are translated and delivered like a player's. False when the point
+    // lies outside the window or the key has no code.
+    bool PushClick(Vector2 screen);
+    bool PushKey(input::KeyCode key);
 
     // FrameHost
     void PumpEvents() override;

@@ -1,0 +1,142 @@
+// The game in a real X window (a private Xvfb server), played end to end
+// through the window's own event path: the scripted clicks are queued as
+// window-system events, the ad SDK stand-in draws its rewarded video in the
+// window, and the prop is granted only when the video was watched. Skipped
+// where Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/Application.h"
+#include "tests/support/GameProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FindXvfb() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / "Xvfb";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return "";
+}
+
+// An Xvfb on a display number it picks itself, no TCP listener; stopped
+// with the object.
+class Xvfb {
+public:
+    explicit Xvfb(const std::string& binary) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 1);
+            ::dup2(devnull, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                    "1024x1024x24", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        // The server writes its display number once it accepts clients.
+        char buf[32] = {};
+        ssize_t n = 0, got;
+        while (n < ssize_t(sizeof buf - 1) && (got = ::read(fds[0], buf + n, sizeof buf - 1 - n)) > 0) {
+            n += got;
+            if (buf[n - 1] == '\n') break;
+        }
+        ::close(fds[0]);
+        if (n > 0 && buf[n - 1] == '\n') display_ = ":" + std::string(buf, n - 1);
+    }
+    ~Xvfb() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Viewer {
+    const char* name;
+    const char* closeTaps;  // what the player does once the video shows
+    bool rewarded;
+};
+
+class XvfbWindowTest : public ::testing::TestWithParam<Viewer> {};
+
+// Ten shuffles use up the prop; one more opens the gain-prop window, whose
+// video button starts the rewarded video in the window.
+TEST_P(XvfbWindowTest, TheGainPropWindowsVideoPlaysInTheWindow) {
+    const std::string xvfb = FindXvfb();
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb server(xvfb);
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+
+    const Viewer& v = GetParam();
+    const fs::path data = fs::path(engine::Application::persistentDataPath) / "app-xvfb" / v.name;
+    fs::remove_all(data);
+    std::string taps = "--tap Canvas/StartPanel/play";
+    for (int i = 0; i < 10; ++i) taps += " --tap Canvas/PropPanel/frame/props/random";
+    taps += " --tap wait:3 --tap Canvas/PropPanel/frame/props/random --tap Window/GainPropWindow/Content/ad ";
+    taps += v.closeTaps;
+    const std::string cmd = "DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" +
+                            MORVELITH_APP + "' --offline --seed 3 " + taps + " --seconds 1 --data-dir '" +
+                            data.string() + "' 2>&1";
+    testsupport::ProcessResult r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    r.status = ::pclose(p);
+
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(r.out.find("running headless"), std::string::npos) << "no window was opened\n" << r.out;
+    const std::string journal = ReadAll(data / "host_journal.jsonl");
+    EXPECT_NE(journal.find(R"("method":"ShowRewardedAd","args":["max-reward-1,max-reward-2","GianProp")"),
+              std::string::npos)
+        << journal;
+    EXPECT_NE(journal.find(v.rewarded ? R"("rewardEarned":true)" : R"("rewardEarned":false)"), std::string::npos)
+        << journal;
+    EXPECT_EQ(r.out.find("MaxRewardCallback OnRewardedAdReceivedRewardEvent") != std::string::npos, v.rewarded)
+        << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Players, XvfbWindowTest,
+    ::testing::Values(
+        // The countdown (5 s) runs out, then the close button.
+        Viewer{"Watch", "--tap wait:6 --tap AdOverlay/Rewarded/close", true},
+        // Closed early: "Close and lose the reward?" answered Yes.
+        Viewer{"Skip", "--tap wait:1 --tap AdOverlay/Rewarded/close --tap AdOverlay/Rewarded/confirm/yes", false}),
+    [](const ::testing::TestParamInfo<Viewer>& info) { return std::string(info.param.name); });
+
+}  // namespace
