@@ -89,23 +89,40 @@ void DrawList::Build() {
     for (GameObject* root : SceneRoots()) w.Visit(root, State{});
     if (batches_.size() <= 1) return;
     // Rank batches by sorting; hierarchy order (creation order) breaks ties.
-    std::vector<int> order(batches_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    // An insertion sort: stable, in place, and there are few batches.
+    const size_t n = batches_.size();
+    order_.resize(n);
+    std::iota(order_.begin(), order_.end(), 0);
+    auto before = [&](int a, int b) {
         const DrawBatch& x = batches_[size_t(a)];
         const DrawBatch& y = batches_[size_t(b)];
         if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
         return x.sortingOrder < y.sortingOrder;
-    });
-    std::vector<int> rank(batches_.size());
-    std::vector<DrawBatch> sorted(batches_.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        rank[size_t(order[i])] = int(i);
-        sorted[i] = batches_[size_t(order[i])];
+    };
+    for (size_t i = 1; i < n; ++i) {
+        const int v = order_[i];
+        size_t j = i;
+        for (; j > 0 && before(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
+        order_[j] = v;
     }
-    batches_ = std::move(sorted);
-    for (auto& it : items_) it.batch = rank[size_t(it.batch)];
-    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.batch < b.batch; });
+    rank_.resize(n);
+    sortedBatches_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        rank_[size_t(order_[i])] = int(i);
+        sortedBatches_[i] = batches_[size_t(order_[i])];
+    }
+    batches_.swap(sortedBatches_);
+    // Items by their batch's rank, hierarchy order kept within a batch (a
+    // counting sort).
+    firstOfBatch_.assign(n + 1, 0);
+    for (auto& it : items_) {
+        it.batch = rank_[size_t(it.batch)];
+        ++firstOfBatch_[size_t(it.batch) + 1];
+    }
+    for (size_t b = 1; b <= n; ++b) firstOfBatch_[b] += firstOfBatch_[b - 1];
+    sortedItems_.resize(items_.size());
+    for (const auto& it : items_) sortedItems_[size_t(firstOfBatch_[size_t(it.batch)]++)] = it;
+    items_.swap(sortedItems_);
 }
 
 }  // namespace engine::ui

@@ -41,6 +41,10 @@ public:
 private:
     std::vector<DrawItem> items_;
     std::vector<DrawBatch> batches_;
+    // Scratch of the sort, kept so that a frame like the last allocates nothing.
+    std::vector<int> order_, rank_, firstOfBatch_;
+    std::vector<DrawBatch> sortedBatches_;
+    std::vector<DrawItem> sortedItems_;
 };
 
 }  // namespace engine::ui
