@@ -114,6 +114,20 @@ TEST_F(RenderTest, OnlyWhatChangedIsDrawnAndTheOutputEqualsAFullFrame) {
     EXPECT_LT(out->drawnPixels(), 270 * 480 / 8);
 }
 
+// A picture first needed in a frame is rasterised at the end of that
+// frame's recording; every use of it in the frame is drawn, not only the
+// first (a board of like tiles, a row of like badges).
+TEST_F(RenderTest, EveryUseOfAPictureNewInTheFrameIsDrawn) {
+    WriteResource("Sprites1/badge.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                  "<circle cx=\"32\" cy=\"32\" r=\"30\" fill=\"#FF2020\"/></svg>");
+    const float xs[] = {-300, 0, 300};
+    for (float x : xs) MakeImage("Badge", canvas, {x, 0}, {120, 120})->sprite = ui::Sprite::Load("Sprites1/badge");
+    ASSERT_TRUE(out->Render());
+    for (float x : xs) EXPECT_GT(Painted(x - 20, -20, x + 20, 20), 50) << "the badge at x " << x;
+    EXPECT_EQ(DiffersFromAFullFrame(), 0);
+}
+
 TEST_F(RenderTest, ATweenIsDrawnEveryFrameUntilItsEnd) {
     ui::Image* tile = MakeImage("Tile", canvas, {-300, 0}, {120, 120}, Color(1, 0, 0, 1));
     out->Render();

@@ -68,7 +68,7 @@ const Tex* TextureCache::Sprite(const ui::Sprite& s, float w, float h) {
     for (Variant& v : e.variants)
         if (v.a == a && v.b == b) {
             v.tex->lastUsed = frame_;
-            return v.tex->texture ? v.tex.get() : nullptr;
+            return v.tex->texture || v.tex->pending ? v.tex.get() : nullptr;
         }
     if (svg) ++e.churn;
     if (svg && deferring_) {
@@ -76,6 +76,7 @@ const Tex* TextureCache::Sprite(const ui::Sprite& s, float w, float h) {
         tex->w = a;
         tex->h = b;
         tex->lastUsed = frame_;
+        tex->pending = true;
         jobs_.push_back(Job{s.file, a, b, tex.get(), nullptr});
         const Tex* t = tex.get();
         e.variants.push_back(Variant{a, b, std::move(tex)});

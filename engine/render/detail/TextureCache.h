@@ -24,6 +24,9 @@ struct Tex {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     bool opaque = false;
+    // Rasterised at the end of the frame's recording (MakeDeferred): every
+    // use in that frame draws it, not only the first.
+    bool pending = false;
     uint64_t lastUsed = 0;
 };
 
