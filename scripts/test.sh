@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the tests three times: a normal build, an
+# Sets up, builds and runs the tests twice: every test in an
 # AddressSanitizer + UndefinedBehaviorSanitizer build (with leak detection),
-# and a ThreadSanitizer build of the tests whose code runs on more than one
-# thread (THREAD_TEST_SOURCES in CMakeLists.txt).
+# and the tests whose code runs on more than one thread in a ThreadSanitizer
+# build (THREAD_TEST_SOURCES in CMakeLists.txt). A plain build adds no test
+# the sanitizer build does not run and would double the time on a small
+# machine; MORVELITH_PLAIN=1 runs it too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -27,17 +29,20 @@ run_suite() {
   local ctest_args=()
   while [ "$1" != "--" ]; do ctest_args+=("$1"); shift; done
   shift
-  echo "== build $dir"
+  echo "== build $dir (at ${SECONDS} s)"
   cmake -S . -B "$dir" -G Ninja -DMORVELITH_BENCH=OFF "$@" >/dev/null
   cmake --build "$dir" -j "$jobs" --target "$target"
-  echo "== test $dir"
+  echo "== test $dir (at ${SECONDS} s)"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure "${ctest_args[@]}"
 }
 
 # Light optimisation keeps the whole run short on small machines (the
 # sanitizer build compiles at -O0, about half the time of -O1); assertions
 # stay on in every build.
-run_suite build/test all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1"
+if [ "${MORVELITH_PLAIN:-0}" = 1 ]; then
+  run_suite build/test all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1"
+fi
 run_suite build/asan all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O0 -g1" -DMORVELITH_SANITIZE=ON
 # The thread tests only (THREAD_TEST_SOURCES in CMakeLists.txt).
 run_suite build/tsan thread_tests -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1" -DMORVELITH_TSAN=ON
+echo "== all tests passed in ${SECONDS} s"
