@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,15 +107,9 @@ TEST_P(XvfbWindowTest, TheGainPropWindowsVideoPlaysInTheWindow) {
     for (int i = 0; i < 10; ++i) taps += " --tap Canvas/PropPanel/frame/props/random";
     taps += " --tap wait:3 --tap Canvas/PropPanel/frame/props/random --tap Window/GainPropWindow/Content/ad ";
     taps += v.closeTaps;
-    const std::string cmd = "DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" +
-                            MORVELITH_APP + "' --offline --seed 3 " + taps + " --seconds 1 --data-dir '" +
-                            data.string() + "' 2>&1";
-    testsupport::ProcessResult r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    r.status = ::pclose(p);
+    const testsupport::ProcessResult r =
+        testsupport::RunGameWith("DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+                                 "--offline --seed 3 " + taps + " --seconds 1 --data-dir '" + data.string() + "'");
 
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_EQ(r.out.find("running headless"), std::string::npos) << "no window was opened\n" << r.out;

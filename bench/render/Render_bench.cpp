@@ -72,11 +72,9 @@ void BM_RenderStartScreen_540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderStartScreen_540x960)->Unit(benchmark::kMillisecond);
 
-// A frame of the title screen in which nothing moves (the clouds held
-// still): the game frame, then the renderer finding nothing to draw.
-void BM_IdleFrame_Presented(benchmark::State& state) {
-    LoadTitle();
-    if (auto* sky = engine::FindObjectOfType<Background>()) sky->set_enabled(false);
+// The measured loop of an idle screen: a game frame, then the renderer
+// finding nothing to draw; the frames that drew something.
+int64_t IdleFrames(benchmark::State& state) {
     auto out = engine::render::FrameRenderer::CreateOffscreen(540, 960);
     engine::Engine::Frame(kFrame);
     out->Render();
@@ -87,6 +85,15 @@ void BM_IdleFrame_Presented(benchmark::State& state) {
             drawn += out->Render() ? 1 : 0;
         }
     });
+    return drawn;
+}
+
+// A frame of the title screen in which nothing moves (the clouds held
+// still): the game frame, then the renderer finding nothing to draw.
+void BM_IdleFrame_Presented(benchmark::State& state) {
+    LoadTitle();
+    if (auto* sky = engine::FindObjectOfType<Background>()) sky->set_enabled(false);
+    const int64_t drawn = IdleFrames(state);
     // The banner's new creative now and then (minutes apart) is drawn;
     // anything more often is not idle.
     state.counters["drawn"] = double(drawn);
@@ -99,25 +106,15 @@ BENCHMARK(BM_IdleFrame_Presented)->Unit(benchmark::kMicrosecond);
 // (inactive) and the SDK steps its clock every frame.
 void BM_IdleFrame_AdOverlayHidden(benchmark::State& state) {
     using engine::sdk::MaxSdk;
-    LoadTitle();
+    LoadTitle();  // the SDK's clock counts frames from here
     if (auto* sky = engine::FindObjectOfType<Background>()) sky->set_enabled(false);
-    MaxSdk::SetClock(MaxSdk::Clock::Frames);
     MaxSdk::SetSdkKey("bench");
     MaxSdk::InitializeSdk();
     MaxSdk::CreateBanner("banner", MaxSdk::AdViewPosition::BottomCenter);
     MaxSdk::ShowBanner("banner");
     engine::Engine::RunUntil([] { return engine::GameObject::Find("AdOverlay/Banner/ad") != nullptr; }, 600, kFrame);
     MaxSdk::HideBanner("banner");
-    auto out = engine::render::FrameRenderer::CreateOffscreen(540, 960);
-    engine::Engine::Frame(kFrame);
-    out->Render();
-    int64_t drawn = 0;
-    BENCH_COUNT_ALLOCS(state, {
-        for (auto _ : state) {
-            engine::Engine::Frame(kFrame);
-            drawn += out->Render() ? 1 : 0;
-        }
-    });
+    const int64_t drawn = IdleFrames(state);
     if (drawn) state.SkipWithError("an idle frame drew");
     engine::Engine::Reset();
 }

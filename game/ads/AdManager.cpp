@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +70,32 @@ void Track(const char* event) { DataTrackingManager::Instance()->trackEvent(even
 void Increment(const char* key) { PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + 1); }
 
 std::string PointText(engine::Vector2 p) { return engine::Concat("(", p.x, ", ", p.y, ")"); }
+
+// The listener a show hands the adapter: a copy of the caller's (a listener
+// given twice is wrapped once per show) that runs `afterClose` after the
+// caller's close, and `ended` after every way the ad ends: closed,
+// dismissed, or an error (none ready, a display failure), so the show flag
+// never stays set.
+std::shared_ptr<AdShowListener> WrapShow(const std::shared_ptr<AdShowListener>& listener,
+                                         std::function<void(AdInfo*)> afterClose, std::function<void()> ended) {
+    auto shown = listener ? std::make_shared<AdShowListener>(*listener) : std::make_shared<AdShowListener>();
+    shown->onCloseListener = [afterClose, ended, close = shown->onCloseListener](const std::string& codeID,
+                                                                                AdInfo* info) {
+        if (close) Guarded("AdShowListener onClose", [&] { close(codeID, info); });
+        afterClose(info);
+        ended();
+    };
+    shown->onDissmissListener = [ended, dismiss = shown->onDissmissListener](const std::string& codeID) {
+        if (dismiss) Guarded("AdShowListener onDissmiss", [&] { dismiss(codeID); });
+        ended();
+    };
+    shown->onErrorListener = [ended, error = shown->onErrorListener](const std::string& codeID,
+                                                                     const std::string& message) {
+        if (error) Guarded("AdShowListener onError", [&] { error(codeID, message); });
+        ended();
+    };
+    return shown;
+}
 
 }  // namespace
 
@@ -219,37 +247,23 @@ void AdManager::ShowRewardBasedVideoWithKey(std::shared_ptr<AdShowListener> list
         doPreloadReward(false);
     }
     engine::Log::Info(std::string("shouldPreloadAfterClose:") + TrueFalse(PreloadAfterClose()));
-    // A copy: a listener given twice is wrapped once per show.
-    auto shown = listener ? std::make_shared<AdShowListener>(*listener) : std::make_shared<AdShowListener>();
     engine::Ref<AdManager> self = this;
-    // After the ad, whichever way it ended.
-    auto ended = [self] {
-        if (!self) return;
-        if (self->PreloadAfterClose()) {
-            engine::Log::Info("preload after close!");
-            self->doPreloadReward(false);
-        }
-        self->isShowReward = false;
-    };
-    shown->onCloseListener = [self, ended, close = shown->onCloseListener](const std::string& codeID, AdInfo* info) {
-        if (close) Guarded("AdShowListener onClose", [&] { close(codeID, info); });
-        Guarded("RewardAdCloseHandler", [&] {
-            RewardAdCloseHandler::Instance()->CloseHandler(info);
-            if (self) RunChain("rewardCloseAction", self->rewardCloseAction);
+    auto shown = WrapShow(
+        listener,
+        [self](AdInfo* info) {
+            Guarded("RewardAdCloseHandler", [&] {
+                RewardAdCloseHandler::Instance()->CloseHandler(info);
+                if (self) RunChain("rewardCloseAction", self->rewardCloseAction);
+            });
+        },
+        [self] {
+            if (!self) return;
+            if (self->PreloadAfterClose()) {
+                engine::Log::Info("preload after close!");
+                self->doPreloadReward(false);
+            }
+            self->isShowReward = false;
         });
-        ended();
-    };
-    shown->onDissmissListener = [ended, dismiss = shown->onDissmissListener](const std::string& codeID) {
-        if (dismiss) Guarded("AdShowListener onDissmiss", [&] { dismiss(codeID); });
-        ended();
-    };
-    // A video that could not be shown (none ready, a display failure)
-    // reaches the caller only as an error: the flag must not stay set.
-    shown->onErrorListener = [ended, error = shown->onErrorListener](const std::string& codeID,
-                                                                     const std::string& message) {
-        if (error) Guarded("AdShowListener onError", [&] { error(codeID, message); });
-        ended();
-    };
     isShowReward = true;
     RunChain("rewardShowAction", rewardShowAction);
     Track("RewardVideo_ReqeustShow");
@@ -265,31 +279,21 @@ std::shared_ptr<AdShowListener> AdManager::ShowInterstitialReady(std::shared_ptr
         doPreloadInterstitial(false);
         doPreloadReward(false);
     }
-    auto shown = listener ? std::make_shared<AdShowListener>(*listener) : std::make_shared<AdShowListener>();
     engine::Log::Info(std::string("shouldPreloadAfterClose:") + TrueFalse(PreloadAfterClose()));
     engine::Ref<AdManager> self = this;
-    auto ended = [self] {
-        if (!self) return;
-        if (self->PreloadAfterClose()) {
-            engine::Log::Info("preload after close!");
-            self->doPreloadInterstitial(false);
-        }
-        self->isShowInterstitial = false;
-    };
-    shown->onCloseListener = [self, ended, close = shown->onCloseListener](const std::string& codeID, AdInfo* info) {
-        if (close) Guarded("AdShowListener onClose", [&] { close(codeID, info); });
-        if (self) RunChain("interstitialCloseAction", self->interstitialCloseAction);
-        ended();
-    };
-    shown->onDissmissListener = [ended, dismiss = shown->onDissmissListener](const std::string& codeID) {
-        if (dismiss) Guarded("AdShowListener onDissmiss", [&] { dismiss(codeID); });
-        ended();
-    };
-    shown->onErrorListener = [ended, error = shown->onErrorListener](const std::string& codeID,
-                                                                     const std::string& message) {
-        if (error) Guarded("AdShowListener onError", [&] { error(codeID, message); });
-        ended();
-    };
+    auto shown = WrapShow(
+        listener,
+        [self](AdInfo*) {
+            if (self) RunChain("interstitialCloseAction", self->interstitialCloseAction);
+        },
+        [self] {
+            if (!self) return;
+            if (self->PreloadAfterClose()) {
+                engine::Log::Info("preload after close!");
+                self->doPreloadInterstitial(false);
+            }
+            self->isShowInterstitial = false;
+        });
     isShowInterstitial = true;
     RunChain("interstitialShowAction", interstitialShowAction);
     return shown;

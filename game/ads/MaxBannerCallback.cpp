@@ -6,6 +6,7 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/MaxAdAdapter.h"
 #include "game/ads/MaxBannerCallbackObj.h"
+#include "game/ads/detail/MaxReport.h"
 #include "game/tracking/DataTrackingManager.h"
 
 namespace VeskGames::ad {
@@ -45,7 +46,7 @@ void MaxBannerCallback::OnBannerAdLoadedEvent(const std::string&) {
 }
 
 void MaxBannerCallback::OnBannerAdLoadFailedEvent(const std::string&, const MaxErrorInfo& error) {
-    engine::Log::Info("MaxBannerCallback OnBannerAdLoadFailedEvent " + engine::ToString(int(error.code)));
+    engine::Log::Info("MaxBannerCallback OnBannerAdLoadFailedEvent " + detail::CodeText(error));
     MaxBannerCallbackObj* runner = MaxBannerCallbackObj::Instance.get();
     if (!runner) return;
     std::weak_ptr<MaxBannerCallback> weak = weak_from_this();

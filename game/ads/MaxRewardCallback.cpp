@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "game/ads/MaxAdAdapter.h"
+#include "game/ads/detail/MaxReport.h"
 #include "game/tracking/DataTrackingManager.h"
 
 namespace VeskGames::ad {
@@ -13,13 +14,8 @@ using engine::sdk::MaxReward;
 using engine::sdk::MaxSdkCallbacks;
 using Events = engine::sdk::MaxSdkCallbacks::Rewarded;
 
-namespace {
-void TrackAt(const char* name, const std::string& position) {
-    const Tracking::TrackParameters parameters{{"position", position}};
-    Tracking::DataTrackingManager::Instance()->trackEvent(name, &parameters, nullptr);
-}
-std::string CodeText(const MaxErrorInfo& e) { return engine::ToString(int(e.code)); }
-}  // namespace
+using detail::CodeText;
+using detail::TrackAt;
 
 std::shared_ptr<MaxRewardCallback> MaxRewardCallback::Create(MaxAdAdapter* adapter) {
     auto self = std::make_shared<MaxRewardCallback>(adapter);

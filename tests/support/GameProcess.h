@@ -11,16 +11,21 @@ struct ProcessResult {
     std::string out;
 };
 
-inline ProcessResult RunGame(const std::string& args) {
+// `env` (assignments such as "DISPLAY=:5 SDL_VIDEODRIVER=x11") comes before
+// the game's command line.
+inline ProcessResult RunGameWith(const std::string& env, const std::string& args) {
     ProcessResult r;
-    const std::string cmd =
-        std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + MORVELITH_APP + "' " + args + " 2>&1";
+    const std::string cmd = env + " '" + MORVELITH_APP + "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[512];
     while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
     r.status = pclose(p);
     return r;
+}
+
+inline ProcessResult RunGame(const std::string& args) {
+    return RunGameWith("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", args);
 }
 
 }  // namespace testsupport
