@@ -16,7 +16,7 @@
 #include "engine/Time.h"
 #include "engine/render/FrameRenderer.h"
 #include "game/puzzle/GameManager.h"
-#include "game/puzzle/PuzzleBot.h"
+#include "game/puzzle/bot/PuzzleBot.h"
 
 namespace morvelith {
 

@@ -12,10 +12,10 @@
 #include "engine/input/TestInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "game/puzzle/Cat.h"
+#include "game/puzzle/board/Cat.h"
 #include "game/puzzle/GameManager.h"
-#include "game/puzzle/PuzzleBot.h"
-#include "game/puzzle/StarsShow.h"
+#include "game/puzzle/bot/PuzzleBot.h"
+#include "game/puzzle/board/StarsShow.h"
 
 namespace morvelith {
 

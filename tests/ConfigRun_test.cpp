@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
-#include "game/puzzle/GainPropData.h"
+#include "game/puzzle/windows/GainPropData.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/LocalServer.h"
 

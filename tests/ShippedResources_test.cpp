@@ -14,7 +14,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Template.h"
-#include "game/puzzle/GainPropData.h"
+#include "game/puzzle/windows/GainPropData.h"
 #include "tests/support/EngineTest.h"
 
 namespace fs = std::filesystem;

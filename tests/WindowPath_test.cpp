@@ -18,8 +18,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/FrameRenderer.h"
 #include "game/frame/KivoMainThreadDispatcher.h"
-#include "game/puzzle/Cat.h"
-#include "game/puzzle/PuzzleBot.h"
+#include "game/puzzle/board/Cat.h"
+#include "game/puzzle/bot/PuzzleBot.h"
 #include "tests/support/PuzzleTest.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/support/AllocCounter.h"
-#include "game/puzzle/StarsPosition.h"
+#include "game/puzzle/board/StarsPosition.h"
 
 namespace {
 

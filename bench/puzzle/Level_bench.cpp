@@ -11,8 +11,8 @@
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/GameConfigManager.h"
 #include "game/puzzle/GameManager.h"
-#include "game/puzzle/PuzzleBot.h"
-#include "game/puzzle/StarsShow.h"
+#include "game/puzzle/bot/PuzzleBot.h"
+#include "game/puzzle/board/StarsShow.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "engine/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/frame/UIManager.h"
-#include "game/puzzle/ContinueData.h"
+#include "game/puzzle/windows/ContinueData.h"
 #include "game/puzzle/GameData.h"
-#include "game/puzzle/RecordsWindow.h"
+#include "game/puzzle/windows/RecordsWindow.h"
 
 namespace {
 

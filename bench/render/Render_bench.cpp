@@ -17,7 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/sdk/MaxSdk.h"
-#include "game/puzzle/Background.h"
+#include "game/puzzle/effects/Background.h"
 
 namespace {
 

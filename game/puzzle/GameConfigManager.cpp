@@ -17,7 +17,7 @@
 #include "game/net/messages/CGInstallReferrer.h"
 #include "game/platform/referrer/GoogleInstallPlugin.h"
 #include "game/puzzle/GameManager.h"
-#include "game/puzzle/StartPanel.h"
+#include "game/puzzle/windows/StartPanel.h"
 #include "game/puzzle/TableRedpacketListener.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/tracking/trackers/AdjustDataTracker.h"

@@ -16,7 +16,7 @@
 #include "game/config/GameConfig.h"
 #include "game/net/CGBase.h"
 #include "game/platform/referrer/GoogleInstallPlugin.h"
-#include "game/puzzle/StartPanel.h"
+#include "game/puzzle/windows/StartPanel.h"
 #include "game/puzzle/TableRedpacketListener.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/tracking/trackers/AdjustDataTracker.h"

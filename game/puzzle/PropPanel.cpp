@@ -10,12 +10,12 @@
 #include "engine/ui/Text.h"
 #include "game/frame/UIManager.h"
 #include "game/i18n/GameLanguageLocalizationManager.h"
-#include "game/puzzle/GainPropData.h"
+#include "game/puzzle/windows/GainPropData.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/GameManager.h"
-#include "game/puzzle/PassGiftBagData.h"
-#include "game/puzzle/ScreenTextScript.h"
-#include "game/puzzle/SoundMan.h"
+#include "game/puzzle/windows/PassGiftBagData.h"
+#include "game/puzzle/effects/ScreenTextScript.h"
+#include "game/puzzle/sound/SoundMan.h"
 
 ENGINE_REGISTER_COMPONENT(PropPanel, level, target, score, txtRewardScore, txtRemainStars, len, frame, random,
                           selectColor, popOne, coinAdd, setting, gift, BunRects, Box, hint, _gift);

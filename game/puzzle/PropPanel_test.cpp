@@ -13,9 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/frame/UIManager.h"
-#include "game/puzzle/Cat.h"
-#include "game/puzzle/GainPropData.h"
-#include "game/puzzle/ScreenTextScript.h"
+#include "game/puzzle/board/Cat.h"
+#include "game/puzzle/windows/GainPropData.h"
+#include "game/puzzle/effects/ScreenTextScript.h"
 #include "tests/support/PuzzleTest.h"
 
 using engine::input::TestInput;

@@ -2,7 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/ui/Button.h"
-#include "game/puzzle/Cat.h"
+#include "game/puzzle/board/Cat.h"
 #include "game/puzzle/GameManager.h"
 
 ENGINE_REGISTER_COMPONENT(SelectColorBarButtonControl, colorId, thisRoot);

@@ -3,7 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "game/frame/SizeCheck.h"
-#include "game/puzzle/Cat.h"
+#include "game/puzzle/board/Cat.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PropPanel.h"
 

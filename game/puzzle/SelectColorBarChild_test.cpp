@@ -10,7 +10,7 @@
 #include "engine/input/TestInput.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/Button.h"
-#include "game/puzzle/Cat.h"
+#include "game/puzzle/board/Cat.h"
 #include "game/puzzle/PropPanel.h"
 #include "game/puzzle/SelectColorBarButtonControl.h"
 #include "tests/support/PuzzleTest.h"

@@ -8,7 +8,7 @@
 #include "game/config/GameConfig.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PuzzleADManager.h"
-#include "game/puzzle/StartPanel.h"
+#include "game/puzzle/windows/StartPanel.h"
 
 using engine::PlayerPrefs;
 

@@ -1,6 +1,6 @@
 // End to end: a new game played headless by the bot through the real scene,
 // pointer events, tweens, routines and preference store.
-#include "game/puzzle/PuzzleBot.h"
+#include "game/puzzle/bot/PuzzleBot.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PropPanel.h"
-#include "game/puzzle/StarsShow.h"
-#include "game/puzzle/StartPanel.h"
+#include "game/puzzle/board/StarsShow.h"
+#include "game/puzzle/windows/StartPanel.h"
 #include "tests/support/PuzzleTest.h"
 
 using engine::PlayerPrefs;

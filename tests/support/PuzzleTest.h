@@ -24,8 +24,8 @@
 #include "game/puzzle/GameConfigManager.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/GameManager.h"
-#include "game/puzzle/RandomArr.h"
-#include "game/puzzle/StarsShow.h"
+#include "game/puzzle/board/RandomArr.h"
+#include "game/puzzle/board/StarsShow.h"
 #include "tests/support/EngineTest.h"
 
 namespace testsupport {

@@ -1,5 +1,0 @@
-#include "game/puzzle/GamePanel.h"
-
-#include "engine/ComponentRegistry.h"
-
-ENGINE_REGISTER_COMPONENT(GamePanel, gameBox);

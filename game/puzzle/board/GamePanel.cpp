@@ -1,0 +1,5 @@
+#include "game/puzzle/board/GamePanel.h"
+
+#include "engine/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(GamePanel, gameBox);
