@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/SceneManager.h"
+#include "engine/tween/DOTween.h"
 #include "engine/input/TestInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -355,11 +356,19 @@ TEST_F(GameUIManagerTest, ScaleAnimationsAndAFreshViewWhileTheOldOneShrinks) {
     EXPECT_GT(peak, 1.01f) << "ease-out-back overshoots";
     EXPECT_FLOAT_EQ(a->mAnimRoot->localScale.x, 1);
 
+    // The window lives as long as its view: a per-frame action of the view
+    // calls into it while it shrinks, with nobody else holding it.
+    int ticks = 0;
+    a->mCtrlBase->AddUpdateAction([w = a.get(), &ticks] { ticks += w->closes; });
     engine::Ref<engine::GameObject> oldView = a->mPanelRoot;
     engine::GameObject* oldContent = Content(a);
+    std::weak_ptr<WinA> closing = a;
+    a.reset();
     ASSERT_TRUE(ui->CloseUI<WinA>());
     Frames(3);
     ASSERT_TRUE(oldView) << "shrinking";
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(closing.expired());
     EXPECT_NE(engine::input::TestInput::HitAt(oldContent), oldContent) << "a closing view takes no clicks";
 
     auto again = ui->OpenUI<WinA>();
@@ -368,14 +377,17 @@ TEST_F(GameUIManagerTest, ScaleAnimationsAndAFreshViewWhileTheOldOneShrinks) {
     EXPECT_EQ(Root()->childCount(), 2) << "the old view still shrinks";
     Frames(20);
     EXPECT_FALSE(oldView);
+    EXPECT_TRUE(closing.expired()) << "and goes with it";
     EXPECT_EQ(Root()->childCount(), 1);
     EXPECT_EQ(ui->GetUI<WinA>(), again);
 
-    // Closed while still coming in: it goes out from full size, once.
+    // Closed while still coming in: it goes out once. Its content's tween
+    // stopped by the window's own clean-up: the view still goes in time.
     ASSERT_TRUE(ui->CloseUI<WinA>());
     auto third = ui->OpenUI<WinA>();
     Frames(2);
     ASSERT_TRUE(ui->CloseUI<WinA>());
+    engine::DOKill(third->mAnimRoot.get());
     Frames(20);
     EXPECT_EQ(Root()->childCount(), 0);
     EXPECT_EQ(third->closes, 1);

@@ -82,11 +82,13 @@ void WindowBase::Dispose() {
     if (GetWindowCloseAnim() == EWindowAnim::Scale && mAnimRoot) {
         engine::DOKill(mAnimRoot.get());  // an opening still under way
         mAnimRoot->localScale = {1, 1, 1};
-        engine::DOScale(mAnimRoot.get(), 0.0f, mCtrlBase->CloseAnimTime)
-            .SetEase(engine::Ease::InBack)
-            .OnComplete([panel = mPanelRoot] {
-                if (panel) engine::Destroy(panel.get());
-            });
+        const float time = mCtrlBase->CloseAnimTime;
+        engine::DOScale(mAnimRoot.get(), 0.0f, time).SetEase(engine::Ease::InBack).OnComplete([panel = mPanelRoot] {
+            if (panel) engine::Destroy(panel.get());
+        });
+        // A tween stopped early (its content killed or destroyed by the
+        // window's own clean-up) calls nothing: the view still goes.
+        engine::Destroy(mPanelRoot.get(), time);
     } else {
         engine::Destroy(mPanelRoot.get());
     }
