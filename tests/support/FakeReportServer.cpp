@@ -23,8 +23,10 @@ bool IsStringMap(const nlohmann::json& j) {
 
 }  // namespace
 
-FakeReportServer::FakeReportServer() {
-    web_.server().set_keep_alive_max_count(1);
+FakeReportServer::FakeReportServer(const std::string& certFile, const std::string& keyFile)
+    : web_(certFile.empty() ? std::make_unique<LoopbackHttpServer>()
+                            : std::make_unique<LoopbackHttpServer>(certFile, keyFile)) {
+    web_->server().set_keep_alive_max_count(1);
     auto route = [this](const char* path, auto work) {
         return [this, path, work](const httplib::Request& q, httplib::Response& r) {
             Fault fault;
@@ -56,25 +58,25 @@ FakeReportServer::FakeReportServer() {
             --routes_[path].inProgress;
         };
     };
-    web_.server().Post(R"(/+report/login)", route("/report/login", [this](const httplib::Request&, httplib::Response& r) {
+    web_->server().Post(R"(/+report/login)", route("/report/login", [this](const httplib::Request&, httplib::Response& r) {
         std::lock_guard lock(mutex_);
         r.status = loginStatus_;
         r.set_content(loginAnswer_, "application/json");
     }));
-    web_.server().Post(R"(/+report/batch/event)",
+    web_->server().Post(R"(/+report/batch/event)",
                        route("/report/batch/event", [this](const httplib::Request& q, httplib::Response& r) {
                            r.status = StoreBatch(q.body);
                            std::lock_guard lock(mutex_);
                            r.set_content(r.status == 200 ? batchAnswer_ : "", "application/json");
                        }));
-    web_.server().Get(R"(/+ocean/track/event/?)",
+    web_->server().Get(R"(/+ocean/track/event/?)",
                       route("/ocean/track/event/", [](const httplib::Request&, httplib::Response& r) {
                           r.set_content("", "text/plain");
                       }));
-    web_.server().Post(R"(/+MusicError)", route("/MusicError", [](const httplib::Request&, httplib::Response& r) {
+    web_->server().Post(R"(/+MusicError)", route("/MusicError", [](const httplib::Request&, httplib::Response& r) {
         r.set_content("", "text/plain");
     }));
-    web_.Start();
+    web_->Start();
 }
 
 int FakeReportServer::StoreBatch(const std::string& body) {

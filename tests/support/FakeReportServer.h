@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,12 +42,13 @@ public:
         std::map<std::string, std::string> extendParams;
     };
 
-    FakeReportServer();
+    // Plain http; with a certificate chain and its key (PEM files), https.
+    FakeReportServer(const std::string& certFile = "", const std::string& keyFile = "");
 
     // The base the client is configured with: "http://127.0.0.1:<port>/".
-    std::string BaseUrl() const { return web_.Url("/"); }
+    std::string BaseUrl() const { return web_->Url("/"); }
     // Scheme, host and port only.
-    std::string Origin() const { return web_.Url(""); }
+    std::string Origin() const { return web_->Url(""); }
 
     void LoginAnswer(std::string body, int status = 200);
     void BatchAnswer(std::string body);
@@ -84,7 +86,7 @@ private:
     std::string loginAnswer_ = R"({"intervalTime":30,"poolSize":30,"loginRetryCount":3,"data":[]})";
     int loginStatus_ = 200;
     std::string batchAnswer_ = R"({"data":[]})";
-    LoopbackHttpServer web_;  // last: stops (and waits for its handlers) first
+    std::unique_ptr<LoopbackHttpServer> web_;  // last: stops (and waits for its handlers) first
 };
 
 }  // namespace testsupport

@@ -108,7 +108,7 @@ void Work() {
         const std::string time = VeskGames::Tracking::detail::DateTimeText(next.time);
         const std::string message = ErrorReport::BuildMessage(header, time, next.condition, next.stackTrace);
         engine::Log::Info("错误日志汇报:" + ErrorReport::BuildMessage(shown, time, next.condition, next.stackTrace));
-        ErrorReport::HttpPost(url, message, ErrorReport::timeOut);
+        ErrorReport::HttpPost(url, message, ErrorReport::timeOut.load());
     }
 }
 
@@ -176,7 +176,7 @@ void ErrorReport::AddError(const std::string& condition, const std::string& stac
     if (isSelfError) return;
     const int64_t now = engine::WallClock::NowMilliseconds();
     const int64_t last = lastPostTime.exchange(now);
-    if (last != kNever && double(now - last) < double(messageUpdateSendInterval) * 1000.0) return;
+    if (last != kNever && double(now - last) < double(messageUpdateSendInterval.load()) * 1000.0) return;
     State& s = S();
     {
         std::lock_guard lock(s.mutex);

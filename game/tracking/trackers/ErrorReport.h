@@ -34,12 +34,12 @@ public:
     // Errors waiting for the worker beyond this are dropped.
     static constexpr size_t kMaxQueued = 32;
 
-    static inline float messageUpdateSendInterval = 0.1f;  // seconds
+    static inline std::atomic<float> messageUpdateSendInterval{0.1f};  // seconds
     // Epoch milliseconds of the last error seen, sent or dropped.
     static inline std::atomic<int64_t> lastPostTime{kNever};
     // Suppresses every report; nothing sets it.
     static inline std::atomic<bool> isSelfError{false};
-    static inline int timeOut = 5000;  // milliseconds
+    static inline std::atomic<int> timeOut{5000};  // milliseconds
 
     // The load-time start: the header, the endpoint, the listener, the
     // worker; "错误日志汇报系统初始化".

@@ -15,7 +15,9 @@
 #include "game/ads/AdManager.h"
 #include "game/config/JsonTextUtil.h"
 #include "game/tracking/DataTrackingManager.h"
+#include "engine/net/Http.h"
 #include "tests/support/KilledChild.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TrackingTest.h"
 
 namespace {
@@ -342,6 +344,27 @@ TEST_F(VeskDataTrackerTest, UnreadableLinesOfTheBatchFileAreSkippedAndTheRestGoe
     EXPECT_EQ(server.EventNames(), (std::vector<std::string>{"VeskDataTracker:Init", "Good1", "Good2"}));
     EXPECT_EQ(CountLogged("of the batch is unreadable"), 3);
     EXPECT_EQ(Pending(), 0u);
+}
+
+TEST_F(VeskDataTrackerTest, UploadsGoOverHttpsTrustingTheExtraCaOnly) {
+    const std::string dir = engine::Application::persistentDataPath + "/certs";
+    std::filesystem::create_directories(dir);
+    testsupport::TestCertificates certs(dir);
+    ASSERT_TRUE(certs.MakeCa("ca") && certs.MakeServer("server", "ca", {"127.0.0.1"}));
+    FakeReportServer tls(certs.Pem("server"), certs.Key("server"));
+    UseAppConfig({{"reportServerUrl", tls.BaseUrl()}});
+    ASSERT_EQ(tls.BaseUrl().rfind("https://", 0), 0u);
+    Start();
+    Track("Secure");
+    VeskDataTracker::trackBatchTrack(true);
+    ASSERT_TRUE(FramesUntil([] { return !VeskDataTracker::LoginInFlight(); }));
+    EXPECT_FALSE(VeskDataTracker::loginSuccess) << "an unknown CA is refused";
+    ASSERT_TRUE(engine::net::Http::SetExtraCaFile(certs.Pem("ca")));
+    Play(6);  // past the login's first backoff
+    UploadNow();
+    engine::net::Http::SetExtraCaFile("");
+    EXPECT_TRUE(VeskDataTracker::loginSuccess);
+    EXPECT_EQ(tls.EventNames(), (std::vector<std::string>{"VeskDataTracker:Init", "Secure"}));
 }
 
 }  // namespace

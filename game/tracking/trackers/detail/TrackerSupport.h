@@ -30,9 +30,9 @@ bool ParseAmount(std::string_view text, double& value);
 
 const VeskGames::Config::IGameConfig* RemoteConfig();
 
-// A local time as the platform writes a date-time by default
-// ("MM/dd/yyyy HH:mm:ss"), or with `format` "yyyy/MM/dd HH:mm:ss" when
-// `yearFirst`. `epochMs` is milliseconds since the Unix epoch.
+// The local time of `epochMs` (milliseconds since the Unix epoch) as the
+// platform writes a date-time by default, "MM/dd/yyyy HH:mm:ss", or as
+// "yyyy/MM/dd HH:mm:ss" with `yearFirst`.
 std::string DateTimeText(int64_t epochMs, bool yearFirst = false);
 
 }  // namespace VeskGames::Tracking::detail
