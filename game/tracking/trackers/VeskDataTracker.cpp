@@ -343,6 +343,8 @@ void VeskDataTracker::trackBatchTrack(bool _isReLogin) {
     VeskDataTracker* tracker = Instance();
     if (_isReLogin && !loginSuccess) tracker->Login();
     if (!loginSuccess || S().uploading || S().files.batchPath().empty()) return;
+    // Without the record key no record reads: they wait, rather than go as unreadable.
+    if (!S().files.HasRecords() || JsonTextUtil::Key().empty()) return;
     const std::vector<std::string> lines = S().files.Take(kMaxBatchRecords, kMaxBatchBytes);
     if (lines.empty()) return;
     std::string logText;
