@@ -25,8 +25,8 @@ struct Options {
     int levels = -1;
     // Headless: clicks in order, each once its target shows ("move": the
     // best group on the idle board; "wait:S": S seconds more before the
-    // next; "key:NAME": a key pressed and released), before the frames or
-    // seconds run.
+    // next; "key:NAME": a key pressed and released; "blur", "focus": the
+    // app loses or regains focus), before the frames or seconds run.
     std::vector<std::string> taps;
     // Window: "software" (drawing on the window's surface; the default and
     // the cheapest without a GPU) or "accelerated" (GPU). Also from the

@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -35,6 +36,12 @@ bool TapScript::TryTap(const std::string& tap) {
         engine::input::KeyCode key = engine::input::KeyCode::None;
         if (!KeyFromName(tap.substr(4), key)) return false;  // names are checked by the options
         sender_.key(key);
+        return true;
+    }
+    if (tap == "blur" || tap == "focus") {
+        // The app going to the background and coming back, as the window
+        // system reports it.
+        engine::Engine::SetFocus(tap == "focus");
         return true;
     }
     if (tap == "move") {

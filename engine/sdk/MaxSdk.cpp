@@ -15,6 +15,7 @@
 #include "engine/Screen.h"
 #include "engine/sdk/detail/AdOverlay.h"
 #include "engine/sdk/detail/EventThread.h"
+#include "engine/sdk/SdkJournal.h"
 
 namespace engine::sdk {
 
@@ -156,25 +157,11 @@ json ErrorJson(const MaxErrorInfo& e) {
 }
 
 void JournalCall(const char* method, json args, const json* result = nullptr, const char* ignored = nullptr) {
-    if (!host::HostJournal::IsOpen()) return;
-    json e;
-    e["kind"] = "sdk";
-    e["sdk"] = "MaxSdk";
-    e["method"] = method;
-    e["args"] = std::move(args);
-    if (result) e["result"] = *result;
-    if (ignored) e["ignored"] = ignored;
-    host::HostJournal::Write(e);
+    detail::JournalCall("MaxSdk", method, std::move(args), result, ignored);
 }
 
-void JournalEvent(const std::string& name, json fields) {
-    if (!host::HostJournal::IsOpen()) return;
-    json e;
-    e["kind"] = "sdkCallback";
-    e["sdk"] = "MaxSdk";
-    e["method"] = name;
-    for (auto& [k, v] : fields.items()) e[k] = v;
-    host::HostJournal::Write(e);
+void JournalEvent(const std::string& name, const json& fields) {
+    detail::JournalCallback("MaxSdk", name.c_str(), fields);
 }
 
 // --- Events, raised on the event thread ---
