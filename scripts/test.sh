@@ -2,7 +2,7 @@
 # Sets up, builds and runs the tests twice: every test in an
 # AddressSanitizer + UndefinedBehaviorSanitizer build (with leak detection),
 # and the tests whose code runs on more than one thread in a ThreadSanitizer
-# build (THREAD_TEST_SOURCES in CMakeLists.txt). A plain build adds no test
+# build (*_thread_test.cpp). A plain build adds no test
 # the sanitizer build does not run and would double the time on a small
 # machine; MORVELITH_PLAIN=1 runs it too.
 set -euo pipefail
@@ -43,6 +43,6 @@ if [ "${MORVELITH_PLAIN:-0}" = 1 ]; then
   run_suite build/test all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1"
 fi
 run_suite build/asan all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O0 -g1" -DMORVELITH_SANITIZE=ON
-# The thread tests only (THREAD_TEST_SOURCES in CMakeLists.txt).
+# The thread tests only (*_thread_test.cpp).
 run_suite build/tsan thread_tests -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1" -DMORVELITH_TSAN=ON
 echo "== all tests passed in ${SECONDS} s"
