@@ -14,11 +14,11 @@
 #   morvelith_module(<name> DIRS <dir>... DOC <text> [USES <layer>...] [SDL]
 #                    [PUBLIC_LIBS <lib>...] [PRIVATE_LIBS <lib>...])
 #     a library layer: one STATIC library of the *.cpp files of its folders
-#     (an INTERFACE library while it has none). DOC is its line in the
-#     table. It links the libraries it uses whole, so a program that links
-#     it (morvelith_link) gets every object of it and of everything below:
-#     the static registrations (components, host classes, reset hooks,
-#     systems) hold.
+#     (an INTERFACE library while it has none). USES names layers declared
+#     above it; DOC is its line in the table (no ';'). It links the
+#     libraries it uses whole, so a program that links it (morvelith_link)
+#     gets every object of it and of everything below: the static
+#     registrations (components, host classes, reset hooks, systems) hold.
 #   morvelith_layer(<name> DIRS <dir>... DOC <text> [USES <layer>...])
 #     a layer whose targets are made elsewhere (programs); only its
 #     includes are looked after here.
@@ -50,7 +50,7 @@ function(_morvelith_declare kind name)
     message(FATAL_ERROR "layer ${name}: no DOC (its purpose, one line of docs/layers.md)")
   endif()
   if(L_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "layer ${name}: unknown arguments ${L_UNPARSED_ARGUMENTS}")
+    message(FATAL_ERROR "layer ${name}: unknown arguments ${L_UNPARSED_ARGUMENTS} (a ';' in DOC splits it)")
   endif()
   get_property(all GLOBAL PROPERTY MORVELITH_LAYERS)
   if(name IN_LIST all)
