@@ -204,7 +204,7 @@ TEST_F(DataTrackingManagerHostTest, HostEventsArriveAsTheHostSentThemAndBrokenOn
             EXPECT_EQ(tracker->events.back().parameters, c.parameters);
             EXPECT_EQ(tracker->events.back().atadInfoParameters, c.atad);
         }
-        if (c.logged) EXPECT_EQ(CountLogged(c.logged), logged + 1);
+        if (c.logged) { EXPECT_EQ(CountLogged(c.logged), logged + 1); }
     }
     // The null parameter reached TalkingData as "".
     json num;

@@ -50,10 +50,10 @@ const char* const kVideo = "Window/GainPropWindow/Content/ad";
 
 struct Step {
     enum Kind { Click, Tap, Move, TapTile, Wait, Until, Answered, Key, Do } kind;
-    std::string path;
+    std::string path{};
     float seconds = 0;
-    std::function<bool(GameManager*)> until;
-    std::function<void(GameManager*)> action;
+    std::function<bool(GameManager*)> until{};
+    std::function<void(GameManager*)> action{};
     KeyCode key = KeyCode::None;
 };
 
@@ -115,8 +115,8 @@ struct Row {
     // The busy game left the level earlier or later than the quiet one, so
     // its level starts differ; the level ends must still agree.
     bool sameStarts = true;
-    std::function<void()> before;  // preference store before the scene loads
-    std::function<void(GameManager*, const Outcome&)> check;  // on the busy game, after it ran
+    std::function<void()> before{};  // preference store before the scene loads
+    std::function<void(GameManager*, const Outcome&)> check{};  // on the busy game, after it ran
 };
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 

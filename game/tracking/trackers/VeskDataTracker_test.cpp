@@ -329,7 +329,7 @@ TEST_F(VeskDataTrackerTest, BrokenOrOutOfRangeLoginAnswersAreRefusedOrBounded) {
         EXPECT_EQ(VeskDataTracker::intervalTime, c.interval);
         EXPECT_EQ(VeskDataTracker::poolSize, c.pool);
         EXPECT_EQ(VeskDataTracker::dynamicEventKeys ? VeskDataTracker::dynamicEventKeys->size() : 0u, c.rows);
-        if (!c.success) EXPECT_TRUE(Logged("VeskDataTracker Net Error"));
+        if (!c.success) { EXPECT_TRUE(Logged("VeskDataTracker Net Error")); }
     }
 }
 
@@ -388,7 +388,7 @@ protected:
             std::vector<std::string> lines;
             if (engine::Files::ReadLines(path, lines) != engine::FileRead::Ok) continue;
             for (const std::string& line : lines)
-                if (!line.empty()) EXPECT_TRUE(JsonTextUtil::DecryptNew(line, "1234567890")) << path;
+                if (!line.empty()) { EXPECT_TRUE(JsonTextUtil::DecryptNew(line, "1234567890")) << path; }
         }
     }
 };

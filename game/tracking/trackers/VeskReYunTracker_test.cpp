@@ -119,7 +119,7 @@ TEST_F(VeskReYunTrackerTest, TheGamesEventsRegistrationAndLoginReachTheMirrorThr
     EXPECT_EQ(got, (std::multiset<std::string>{"100", "101", "102", "103:level_end", "103:Once", "103:Withdraw",
                                                "103:APP_Open"}));
     for (const std::string& q : server.Bodies(kTrack))
-        if (q.find("eventId=100&") != std::string::npos) EXPECT_TRUE(q.ends_with("&trackingIOKey=tio&ChannelID=test"));
+        if (q.find("eventId=100&") != std::string::npos) { EXPECT_TRUE(q.ends_with("&trackingIOKey=tio&ChannelID=test")); }
 }
 
 TEST_F(VeskReYunTrackerTest, WithTheMirrorOffByDefaultNothingIsSent) {

@@ -71,7 +71,7 @@ TEST_F(ErrorReportTest, TheMessageCarriesTheDeviceHeaderAndTheLogShowsNoIdentifi
     EXPECT_TRUE(Logged("错误日志汇报:APPIdentifier:" + engine::Application::identifier +
                        "\nAppVersion:1.0.0\nUDID:<hidden>\nIDFA:<hidden>\nIMEI:<hidden>\nTime:"));
     for (const auto& line : Logs())
-        if (line.text.rfind("错误日志汇报:", 0) == 0) EXPECT_EQ(line.text.find("860000000000001"), std::string::npos);
+        if (line.text.rfind("错误日志汇报:", 0) == 0) { EXPECT_EQ(line.text.find("860000000000001"), std::string::npos); }
     EXPECT_TRUE(Logged("错误日志汇报系统初始化"));
 }
 

@@ -318,8 +318,9 @@ TEST_F(MaxAdAdapterTest, ImpressionsClicksAndTheNativeAdAreReported) {
     max->showNative(10, 900, 800, 600, "Cash");
     EXPECT_EQ(tracker->Count("Max_Native_Show"), 1);
     for (const auto& line : JournalLines()) {
-        if (line.value("method", "") == "UpdateMRecPosition")
+        if (line.value("method", "") == "UpdateMRecPosition") {
             EXPECT_EQ(line["args"], nlohmann::json::parse(R"(["n", 30.0, 300.0])")) << "y in points, x centred";
+        }
     }
     max->hideNative();
     EXPECT_EQ(Journalled("HideMRec"), 1);
