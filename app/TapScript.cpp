@@ -60,14 +60,19 @@ bool TapScript::TryTap(const std::string& tap) {
 
 TapScript::State TapScript::Step() {
     while (state_ == State::Running) {
-        if (next_ >= taps_.size()) return state_ = State::Done;
         if (engine::Application::quitRequested) return state_ = State::Done;
-        const std::string& tap = taps_[next_];
         const float now = engine::Time::time;
+        if (next_ >= taps_.size()) {
+            // A wait at the end is waited out like any other.
+            if (trailingWait_ && now < readyAt_) return state_;
+            return state_ = State::Done;
+        }
+        const std::string& tap = taps_[next_];
         if (startedAt_ < 0) startedAt_ = now;
         if (tap.rfind("wait:", 0) == 0) {
             // "wait:S": S more seconds before the next click.
             readyAt_ = now + std::max(0.0f, std::strtof(tap.c_str() + 5, nullptr));
+            trailingWait_ = true;
             ++next_;
             startedAt_ = -1;
             continue;
@@ -85,6 +90,7 @@ TapScript::State TapScript::Step() {
         // In its place among the log lines (stderr) when both go to one pipe.
         std::fflush(stdout);
         readyAt_ = now + kPause;
+        trailingWait_ = false;
         ++next_;
         startedAt_ = -1;
         return state_;

@@ -32,6 +32,7 @@ private:
     Sender sender_;
     size_t next_ = 0;
     float readyAt_, startedAt_ = -1;
+    bool trailingWait_ = false;  // the last step was a wait, not a click
     State state_ = State::Running;
 };
 
