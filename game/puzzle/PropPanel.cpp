@@ -238,12 +238,27 @@ void PropPanel::PropButton(PrefsType type, int count) {
             default: g->PropCoinAdd(); break;
         }
         if (banner) banner->Init(type);
-        g->isRecheck = false;
+        // A running end-of-level countdown ends in one more. Pop-one and
+        // recolour count from when they act on their tile (GameManager).
+        if (type == PrefsType::randomCount || type == PrefsType::coinAddCount) g->isRecheck = false;
         g->AddOrSubCount(type, -1);
         return;
     }
     g->isAD = true;
     UIManager::Instance()->ShowWindow(WindowType::GainPropWindow, std::make_shared<GainPropData>(type, GainPropData::kPrice));
+}
+
+void PropPanel::ShowBoardMessage(const std::string& text) {
+    if (!hint) return;
+    // The board's own rectangle, where the colour bar goes too.
+    engine::Transform* parent = Box ? Box.get() : frame ? frame.get() : transform();
+    engine::GameObject* go = engine::Instantiate(hint, parent);
+    auto* banner = go ? go->GetComponent<ScreenTextScript>() : nullptr;
+    if (!banner) return;
+    go->name = "BoardMessage";
+    go->transform()->localScale = {kBoardMessageScale, kBoardMessageScale, 1};
+    banner->Place({0, 0});
+    banner->Init(text);
 }
 
 ScreenTextScript* PropPanel::ShowBanner() {
