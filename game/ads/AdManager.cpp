@@ -384,7 +384,11 @@ bool AdManager::canShowImageInterstitialAd() {
 
 void AdManager::showSplash() {
     const int64_t now = Utils::GameUtils::CurrentTimeMillis();
-    const int minutes = gameConfig ? gameConfig->getReenterAdTime() : 3;
+    // The current configuration's: the downloaded one once it has come,
+    // not only the one the ads were started with.
+    std::shared_ptr<Config::IGameConfig> current = Config::GameConfigHelper::GetRemoteConfig<Config::IGameConfig>();
+    if (!current) current = gameConfig;
+    const int minutes = current ? current->getReenterAdTime() : 3;
     if (lastShowSplashTime && now - *lastShowSplashTime < int64_t(minutes) * Utils::GameUtils::MINUTE_IN_MILLIS)
         return;
     lastShowSplashTime = now;
