@@ -30,7 +30,7 @@ const char* UsageText() {
     return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
            "                 [--bot [--levels N]] [--demo | --scene NAME]\n"
-           "                 [--tap PATH|move|wait:S|key:NAME]... [--renderer software|accelerated] [--stats]\n"
+           "                 [--tap PATH|move|moves|wait:S|key:NAME]... [--renderer software|accelerated] [--stats]\n"
            "                 [--ads watch|skip|fail|none] [--show-ad rewarded|interstitial|banner|mrec]\n"
            "                 [--server URL] [--ca FILE] [--offline]\n"
            "  --ads      full-screen ads: the headless player watches them to the end (watch,\n"

@@ -23,8 +23,9 @@ struct Options {
     std::string scene = "Main";  // the game; "Demo" shows the UI showcase
     bool bot = false;
     int levels = -1;
-    // Headless: clicks in order, each once its target shows ("move": the
-    // best group on the idle board; "wait:S": S seconds more before the
+    // Clicks in order, each once its target shows ("move": the best group
+    // on the idle board; "moves": the best group each time the board is
+    // idle, until no group is left; "wait:S": S seconds more before the
     // next; "key:NAME": a key pressed and released), before the frames or
     // seconds run.
     std::vector<std::string> taps;

@@ -29,33 +29,35 @@ TapScript::TapScript(std::vector<std::string> taps, Sender sender)
     if (taps_.empty()) state_ = State::Done;
 }
 
-bool TapScript::TryTap(const std::string& tap) {
+TapScript::Tapped TapScript::TryTap(const std::string& tap) {
     using engine::input::TestInput;
     if (tap.rfind("key:", 0) == 0) {
         engine::input::KeyCode key = engine::input::KeyCode::None;
-        if (!KeyFromName(tap.substr(4), key)) return false;  // names are checked by the options
+        if (!KeyFromName(tap.substr(4), key)) return Tapped::NotYet;  // names are checked by the options
         sender_.key(key);
-        return true;
+        return Tapped::Done;
     }
-    if (tap == "move") {
-        if (!GameManager::IsInstantiated() || !GameManager::Instance()->IsBoardIdle()) return false;
+    if (tap == "move" || tap == "moves") {
+        if (!GameManager::IsInstantiated() || !GameManager::Instance()->IsBoardIdle()) return Tapped::NotYet;
         StarsShow* board = GameManager::Instance()->starsShow.get();
         const int p = PuzzleBot::ChooseMove(board->catPosition);
         Cat* tile = p >= 0 ? board->TileAt(p) : nullptr;
-        if (!tile) return false;
+        // "moves" plays until no group is left.
+        if (!tile) return tap == "moves" ? Tapped::Done : Tapped::NotYet;
         sender_.click(TestInput::ScreenCenterOf(tile->gameObject()));
-        return true;
+        return tap == "moves" ? Tapped::Again : Tapped::Done;
     }
     engine::GameObject* go = engine::GameObject::Find(tap);
-    if (!go || !go->activeInHierarchy()) return false;
-    if (auto* button = go->GetComponent<engine::ui::Button>(); button && !button->IsInteractable()) return false;
+    if (!go || !go->activeInHierarchy()) return Tapped::NotYet;
+    if (auto* button = go->GetComponent<engine::ui::Button>(); button && !button->IsInteractable())
+        return Tapped::NotYet;
     // Only once nothing covers it: a click on whatever lies above would be
     // another click than the one asked for.
     engine::ui::Canvas::ForceUpdateCanvases();
     engine::GameObject* hit = TestInput::HitAt(go);
-    if (!hit || !hit->transform()->IsChildOf(go->transform())) return false;
+    if (!hit || !hit->transform()->IsChildOf(go->transform())) return Tapped::NotYet;
     sender_.click(TestInput::ScreenCenterOf(go));
-    return true;
+    return Tapped::Done;
 }
 
 TapScript::State TapScript::Step() {
@@ -78,7 +80,8 @@ TapScript::State TapScript::Step() {
             continue;
         }
         if (now < readyAt_) return state_;
-        if (!TryTap(tap)) {
+        const Tapped tapped = TryTap(tap);
+        if (tapped == Tapped::NotYet) {
             if (now - startedAt_ > kGiveUp) {
                 std::fprintf(stderr, "morvelith: --tap %s: nothing to click after %.0f s\n", tap.c_str(),
                              double(kGiveUp));
@@ -91,8 +94,8 @@ TapScript::State TapScript::Step() {
         std::fflush(stdout);
         readyAt_ = now + kPause;
         trailingWait_ = false;
-        ++next_;
         startedAt_ = -1;
+        if (tapped == Tapped::Done) ++next_;
         return state_;
     }
     return state_;

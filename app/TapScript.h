@@ -26,7 +26,8 @@ public:
     State state() const { return state_; }
 
 private:
-    bool TryTap(const std::string& tap);
+    enum class Tapped { NotYet, Done, Again };  // Again: clicked, the step goes on
+    Tapped TryTap(const std::string& tap);
 
     std::vector<std::string> taps_;
     Sender sender_;
