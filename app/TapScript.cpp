@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/input/TestInput.h"
@@ -35,6 +36,13 @@ TapScript::Tapped TapScript::TryTap(const std::string& tap) {
         engine::input::KeyCode key = engine::input::KeyCode::None;
         if (!KeyFromName(tap.substr(4), key)) return Tapped::NotYet;  // names are checked by the options
         sender_.key(key);
+        return Tapped::Done;
+    }
+    if (tap.rfind("wheel:", 0) == 0) {
+        // "wheel:N": N notches (negative: toward the player, down a list)
+        // over the middle of the screen.
+        sender_.wheel({float(engine::Screen::width) / 2, float(engine::Screen::height) / 2},
+                      std::strtof(tap.c_str() + 6, nullptr));
         return Tapped::Done;
     }
     if (tap == "move" || tap == "moves") {

@@ -16,6 +16,7 @@ public:
     struct Sender {
         std::function<void(engine::Vector2)> click;  // at a screen point
         std::function<void(engine::input::KeyCode)> key;
+        std::function<void(engine::Vector2, float)> wheel;  // notches at a screen point
     };
     enum class State { Running, Done, Failed };
 
