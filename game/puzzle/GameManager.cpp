@@ -206,6 +206,7 @@ void GameManager::NewLevelA() {
     // Whatever the previous level left scheduled ends with it.
     EndLevelWork();
     ++levelSerial_;
+    if (BoardCursor* cursor = gameObject()->GetComponent<BoardCursor>()) cursor->Hide();
     clearing_ = levelWon_ = false;
     DestroyCatCount = 200;
     isBreak = isMove = _isSelectColoring = _isPopOneing = isGameOver = isFirstTime = false;

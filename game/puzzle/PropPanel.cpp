@@ -70,7 +70,10 @@ void PropPanel::InitView(int lv, int targetScore, int customs) {
     _targetScore = targetScore;
     auto* texts = GameLanguageLocalizationManager::Instance();
     if (level) level->text = texts->GetString("Level", engine::ToString(lv));
-    if (target) target->text = engine::ToString(targetScore);
+    // The words from the text table, the number white and bold as before.
+    if (target)
+        target->text = texts->GetString("TargetScore",
+                                        engine::Concat("<color=#FFFFFF><b>", targetScore, "</b></color>"));
     setPropCount(PrefsType::level, 0);
     ProgressTo(lv - 1, _giftLevel);
     ShowOrHideReward(true);

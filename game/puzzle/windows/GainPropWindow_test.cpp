@@ -210,7 +210,7 @@ TEST_F(GainPropWindowTest, DrawsOverTheLevel) {
         const float y = out->viewportY() + (float(engine::Screen::height) - s.y) * out->viewportScale();
         return out->PixelAt(int(x), int(y));
     };
-    auto green = pixel(w->ad->gameObject(), -200);
+    auto green = pixel(w->ad->gameObject(), -110);  // between the video mark and the label
     EXPECT_GT(green.g, green.r + 40);
     EXPECT_GT(green.g, green.b + 40);
     auto orange = pixel(w->shop->gameObject(), 180);
