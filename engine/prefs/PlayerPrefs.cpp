@@ -328,9 +328,17 @@ Opened OpenReadWrite(const std::string& path, OpenFile& f) {
 // saving is off. A store in WAL mode without its shared-memory file can
 // only be read as immutable.
 bool ReadReadOnly(const std::string& path, std::vector<std::pair<std::string, PrefEntry>>& rows) {
+    // The path inside a URI: the characters the URI form gives a meaning.
+    std::string escaped;
+    for (char c : path) {
+        if (c == '%') escaped += "%25";
+        else if (c == '?') escaped += "%3f";
+        else if (c == '#') escaped += "%23";
+        else escaped += c;
+    }
     for (const char* mode : {"?mode=ro", "?immutable=1"}) {
         sqlite3* db = nullptr;
-        const std::string uri = Concat("file:", path, mode);
+        const std::string uri = Concat("file:", escaped, mode);
         bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
         rows.clear();
         ok = ok && ReadAll(db, rows);

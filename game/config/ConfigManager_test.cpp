@@ -184,7 +184,9 @@ TEST_F(ConfigLoaderTest, ABadRemoteDocumentIsAFailedDownload) {
         for (size_t i = firstLine; i < lines.size(); ++i) {
             const auto& line = lines[i];
             errors += line.type == engine::LogType::Error;
-            if (line.text.rfind("text:", 0) == 0) EXPECT_LT(line.text.size(), 260u) << "logged by its start";
+            if (line.text.rfind("text:", 0) == 0) {
+                EXPECT_LT(line.text.size(), 260u) << "logged by its start";
+            }
         }
         EXPECT_EQ(errors, 1) << "one error line, with its backtrace, for the whole streak";
         if (!c.fault) server.WriteDocument(good);
