@@ -42,7 +42,8 @@ int RunHeadless(const Options& options) {
     if (!options.showAd.empty()) StartDebugAd(options.showAd);
     const float dt = 1.0f / 60.0f;
     TapScript taps(options.taps, {[](engine::Vector2 at) { engine::input::TestInput::ClickAt(at); },
-                                  [](engine::input::KeyCode key) { engine::input::TestInput::PressKey(key); }});
+                                  [](engine::input::KeyCode key) { engine::input::TestInput::PressKey(key); },
+                                  [](engine::Vector2 at, float n) { engine::input::TestInput::Scroll(at, n); }});
     while (taps.state() == TapScript::State::Running) {
         Frame(dt);
         if (taps.Step() == TapScript::State::Failed) return session.Finish(1);
