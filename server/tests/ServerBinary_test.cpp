@@ -55,6 +55,22 @@ json Post(C& c, const std::string& path, const json& body, const std::string& de
 
 int64_t Minor(const json& v) { return std::llround(v.get<double>() * 100); }
 
+// The lines of a server log that are neither notes nor requests answered
+// "200 ok".
+std::string Unusual(const std::string& log) {
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line) && out.size() < 4000)
+        if (line.find(" 200 ok") == std::string::npos && line.rfind("morvelith-server:", 0) != 0) out += line + "\n";
+    return out;
+}
+
+// The limits out of the way: these tests race and repeat claims as fast as
+// they can.
+void OpenLimits(json& rules) {
+    rules["limits"] = {{"passCooldownSeconds", 0}, {"minLevelSeconds", 0}, {"dailyMoney", nullptr}, {"dailyGold", nullptr}};
+}
+
 TEST(ServerBinary, FirstStartMakesItsFolderAndServesHttpsWithItsOwnCa) {
     TempDir tmp;
     fs::path dir = tmp.Path() / "data";
@@ -255,15 +271,13 @@ TEST_P(ServerLoadTest, ConcurrentClientsOfSharedPlayersKeepBalancesExact) {
     // The shipped rules, with gold enough at the start for purchases to
     // race the gifts.
     constexpr int64_t kStartGold = 100'000;
-    json rules = json::parse(Read(MORVELITH_SERVER_DEFAULT_RULES));
-    rules["newPlayer"]["gold"] = kStartGold;
-    const int64_t kShopPrice = rules["shop"][0]["price"].get<int64_t>();
-    ASSERT_EQ(rules["shop"][0]["shopId"], 1);
-    TempDir dir;
-    fs::create_directories(dir.Path() / "data");
-    fs::permissions(dir.Path() / "data", fs::perms::owner_all, fs::perm_options::replace);
-    std::ofstream(dir.Path() / "data" / "server-config.json") << rules.dump();
-    ServerProcess server(args, dir.Path() / "data");
+    json shipped = json::parse(Read(MORVELITH_SERVER_DEFAULT_RULES));
+    const int64_t kShopPrice = shipped["shop"][0]["price"].get<int64_t>();
+    ASSERT_EQ(shipped["shop"][0]["shopId"], 1);
+    ServerProcess server(args, [&](json& rules) {
+        OpenLimits(rules);
+        rules["newPlayer"]["gold"] = kStartGold;
+    });
 
     struct Paid {
         int64_t cash = 0, gold = 0, purchases = 0, gifts = 0;
@@ -312,7 +326,7 @@ TEST_P(ServerLoadTest, ConcurrentClientsOfSharedPlayersKeepBalancesExact) {
             total.gifts += mine.gifts;
         });
     for (auto& t : clients) t.join();
-    ASSERT_EQ(failures, 0) << server.Log().substr(0, 4000);
+    ASSERT_EQ(failures, 0) << Unusual(server.Log());
 
     httplib::Client c(server.BaseUrl());
 
@@ -337,8 +351,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, ServerLoadTest, ::testing::Values("sqlite", "p
 TEST(ServerBinary, TwoProcessesOnOnePostgresPayEachClaimOnce) {
     MORVELITH_REQUIRE_POSTGRES();
     testing::TestDatabase db;
-    ServerProcess a({"--http", "--db", db.Url()});
-    ServerProcess b({"--http", "--db", db.Url()});
+    ServerProcess a({"--http", "--db", db.Url()}, OpenLimits);
+    ServerProcess b({"--http", "--db", db.Url()}, OpenLimits);
     httplib::Client setup(a.BaseUrl());
     setup.set_tcp_nodelay(true);  // headers and body leave in two writes
     int64_t id = Post(setup, "/login/v2", {{"userID", 0}})["id"];
