@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "server/CertificateAuthority.h"
 #include "server/ConfigDocument.h"
 #include "server/DataDir.h"
 #include "server/FaultInjector.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Store> store;
     ServerRules rules;
     try {
-        for (const auto& line : dir.Prepare(options->defaultGameConfig, options->defaultServerConfig))
+        for (const auto& line : dir.Prepare(options->defaultGameConfig, options->defaultServerConfig, options->bind))
             Say(line);
         rules = ServerRules::FromFile(dir.ServerConfig().string());
         if (rules.limits.passCooldownFromDocument) {
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
         }
         store = Store::Open(options->db.empty() ? dir.SqliteFile().string() : options->db, options->dbPool);
     } catch (const RulesError& e) {
+        Say(e.what());
+        return 2;
+    } catch (const TlsError& e) {
         Say(e.what());
         return 2;
     } catch (const std::exception& e) {

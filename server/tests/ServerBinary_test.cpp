@@ -250,6 +250,56 @@ TEST(ServerBinary, RefusesAnAddressBeyondLoopbackAndABrokenRulesFile) {
     EXPECT_NE(err.find("cannot listen"), std::string::npos) << err;
 }
 
+// The CA is what every client trusts: a CA file or key that does not load
+// stops the server, and nothing of it is replaced.
+TEST(ServerBinary, ACaThatDoesNotLoadStopsTheServerAndIsKept) {
+    TempDir tmp;
+    fs::path dir = tmp.Path() / "data";
+    { ServerProcess made({"--http"}, dir); }
+    const std::string ca = Read(dir / "ca.pem"), key = Read(dir / "ca-key.pem");
+    struct Case {
+        const char* file;
+        std::string content;  // empty: removed
+        const char* says;
+    } cases[] = {
+        {"ca.pem", ca.substr(0, ca.size() / 2), "ca.pem does not load"},
+        {"ca-key.pem", key.substr(0, key.size() / 2), "ca-key.pem does not load"},
+        {"ca-key.pem", "", "ca-key.pem is missing"},
+        {"ca.pem", "", "ca.pem is missing"},
+    };
+    for (const auto& c : cases) {
+        fs::path file = dir / c.file;
+        if (c.content.empty()) fs::remove(file);
+        else std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+        std::string err;
+        EXPECT_EQ(ServerProcess::RunToEnd({"--data-dir", dir.string(), "--http", "--port", "0"}, &err), 2) << c.says;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_NE(err.find("remove ca.pem and ca-key.pem to make a new CA"), std::string::npos) << err;
+        EXPECT_EQ(Read(file), c.content) << "left as it was";
+        std::ofstream(dir / "ca.pem", std::ios::binary | std::ios::trunc) << ca;
+        std::ofstream(dir / "ca-key.pem", std::ios::binary | std::ios::trunc) << key;
+    }
+    ServerProcess again({}, dir);
+    EXPECT_EQ(Read(dir / "ca-key.pem"), key);
+}
+
+// A folder others may enter is tightened; the certificate names the
+// loopback address the server listens on.
+TEST(ServerBinary, TheFolderIsTightenedAndTheCertificateNamesTheBoundAddress) {
+    TempDir tmp;
+    fs::path dir = tmp.Path() / "data";
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms(0755), fs::perm_options::replace);
+    ServerProcess server({"--bind", "127.0.0.2"}, dir);
+    EXPECT_EQ(Mode(dir), 0700u);
+    EXPECT_NE(server.Log().find("tightened " + dir.string() + " from 0755 to 0700"), std::string::npos) << server.Log();
+    EXPECT_EQ(server.BaseUrl(), "https://127.0.0.2:" + std::to_string(server.Port()));
+    httplib::SSLClient c("127.0.0.2", server.Port());
+    c.set_ca_cert_path(server.CaFile().c_str());
+    c.enable_server_certificate_verification(true);
+    EXPECT_TRUE(Post(c, "/login/v2", {{"userID", 0}}).is_object()) << server.Log();
+}
+
 // Many clients of a few players at once: nothing fails, no payment is lost
 // or doubled, and the balances add up to what the replies paid.
 class ServerLoadTest : public ::testing::TestWithParam<std::string> {};
