@@ -54,10 +54,10 @@ constexpr Member kPayTypePage = Member::List("payTypePage", &kPayTypeModel);
 }  // namespace
 
 const Schema kLogin = Schema::Request(
-    "CGLogin", {&kDevice, &kDeviceIdfa, &kAppVersion, &kDeviceUdid, &kGamePackage, &kRealGamePackage, &kChannelId,
+    "vesk.CGLogin", {&kDevice, &kDeviceIdfa, &kAppVersion, &kDeviceUdid, &kGamePackage, &kRealGamePackage, &kChannelId,
                 &kImei, &kOaid, &kAndroidId, &kLanguage, &kDeviceIdfv, &kGpsAdid, &kInstallReferrer});
 const Schema kLoginReply = Schema::Reply(
-    "GCLogin", {&kId, &kHasRedPacket, &kSumCash, &kSurplusTurntableNum, &kSurplusBubbleCount, &kCashLimit,
+    "vesk.GCLogin", {&kId, &kHasRedPacket, &kSumCash, &kSurplusTurntableNum, &kSurplusBubbleCount, &kCashLimit,
                 &kCurrentGold, &kGoldList, &kBMaxTurntableNum, &kPhoneDuration, &kCountDownList,
                 &kTurntableExtraList, &kTime, &kUpdateTime, &kLanguage});
 const Schema kInitModel = Schema::Request("CGInitModel", {&kModel, &kLanguage});
