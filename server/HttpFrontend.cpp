@@ -236,10 +236,11 @@ private:
         size_t n = tcp_.socket().receive(asio::buffer(line, kProxyLineMax), tcp::socket::message_peek, ec);
         if (ec || n == 0) return Close();
         std::string_view seen(line, n);
+        if (seen.substr(0, 6) != std::string_view("PROXY ").substr(0, std::min<size_t>(6, n)))
+            return Refuse(400, "no PROXY line");
         size_t end = seen.find("\r\n");
-        bool prefix = seen.substr(0, 6) == std::string_view("PROXY ").substr(0, std::min<size_t>(6, n));
         if (end == std::string_view::npos) {
-            if (!prefix || n >= kProxyLineMax) return Refuse(400, "no PROXY line");
+            if (n >= kProxyLineMax) return Refuse(400, "malformed PROXY line");
             if (Clock::now() - accepted_ > milliseconds(Options().headerTimeoutMs)) {
                 Note("closed: PROXY line not whole within " + Seconds(Options().headerTimeoutMs));
                 return Close();

@@ -144,6 +144,13 @@ int ServerProcess::Stop() {
     return code;
 }
 
+void ServerProcess::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    WaitExit(pid_, std::chrono::seconds(20));
+    pid_ = -1;
+}
+
 int ServerProcess::RunToEnd(const std::vector<std::string>& args, std::string* errText) {
     TempDir tmp;
     fs::path log = tmp.Path() / "err.log";

@@ -51,6 +51,8 @@ public:
 
     // SIGTERM, then waits; returns the exit status (128 + signal when killed).
     int Stop();
+    // SIGKILL: the process ends wherever it is.
+    void Kill();
 
     // Runs the server to its end (for refused command lines): exit status and stderr.
     static int RunToEnd(const std::vector<std::string>& args, std::string* err = nullptr);
