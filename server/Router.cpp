@@ -13,7 +13,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kQueuedPerWorker = 64;
+// A request waits at most this many ahead of it (each connection has one in
+// flight at most); beyond, the server is busy and says so at once.
+constexpr size_t kMaxQueued = 1024;
 
 HttpReply Plain(int status, std::string body, std::string logResult) {
     HttpReply r;
@@ -83,7 +85,7 @@ void WriteLog(const HttpRequest& request, const HttpReply& reply, Clock::time_po
 }  // namespace
 
 Router::Router(ServerContext& context, GameService& service, int workers)
-    : context_(context), service_(service), pool_(workers, kQueuedPerWorker * static_cast<size_t>(workers)) {}
+    : context_(context), service_(service), pool_(workers, kMaxQueued) {}
 
 size_t Router::BodyLimit(std::string_view method, std::string_view target) const {
     const Route* route = FindRoute(method, target);

@@ -16,8 +16,8 @@ namespace morvelith::server {
 
 class Router {
 public:
-    // `workers` threads for the store; work beyond a few per thread waiting
-    // is answered busy at once.
+    // `workers` threads for the store; a request that finds a thousand
+    // waiting is answered busy at once.
     Router(ServerContext& context, GameService& service, int workers);
 
     // The most bytes the body of this request may have: its route's limit,

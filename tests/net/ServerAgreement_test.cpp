@@ -82,11 +82,15 @@ TEST_F(ServerAgreementTest, EveryRequestOfTheGameIsWhatTheServerChecksForItsPath
         auto difference = route->request->Compare(body);
         EXPECT_EQ(difference.unknown, std::vector<std::string>{}) << "sent, and not in the server's schema";
         EXPECT_EQ(difference.missing, std::vector<std::string>{}) << "in the server's schema, and not sent";
-        if (route->reply) EXPECT_EQ(route->reply->name, request->GetReceiveType());
+        if (route->reply) {
+            EXPECT_EQ(route->reply->name, request->GetReceiveType());
+        }
         covered.insert(route);
     }
-    for (const Route& route : morvelith::server::Routes())
-        if (route.request) EXPECT_TRUE(covered.count(&route)) << route.path << ": no request of the game goes there";
+    for (const Route& route : morvelith::server::Routes()) {
+        if (!route.request) continue;
+        EXPECT_TRUE(covered.count(&route)) << route.path << ": no request of the game goes there";
+    }
 }
 
 // Every member of `sent` (and of the records in it) is in `kept` with the
