@@ -8,8 +8,6 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/ssl/context.hpp>
-#include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -19,13 +17,16 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/status.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -39,7 +40,6 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
-namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using boost::system::error_code;
 using Clock = std::chrono::steady_clock;
@@ -112,6 +112,120 @@ std::string ResponseText(const HttpReply& r, bool keepAlive, bool http10, bool h
 
 }  // namespace
 
+// TLS over a connection's TCP stream through OpenSSL memory buffers: the
+// records the peer sends are fed in, what OpenSSL has to send is written
+// out. Between requests it holds no buffer, so an idle connection costs
+// only OpenSSL's session state (a stream with buffers of its own would
+// keep some 70 KB per connection).
+class TlsSession {
+public:
+    using Done = std::function<void(const error_code&)>;
+    using ReadDone = std::function<void(const error_code&, size_t)>;
+
+    TlsSession(SSL_CTX* ctx, beast::tcp_stream& tcp) : tcp_(tcp), ssl_(SSL_new(ctx)) {
+        SSL_set_accept_state(ssl_);
+        FreshBuffers();
+    }
+    ~TlsSession() { SSL_free(ssl_); }
+    TlsSession(const TlsSession&) = delete;
+    TlsSession& operator=(const TlsSession&) = delete;
+
+    // What went wrong last, for the log.
+    const std::string& Problem() const { return problem_; }
+
+    void Handshake(Done done) {
+        int r = SSL_do_handshake(ssl_);
+        if (r == 1) return Flush(std::move(done));
+        if (SSL_get_error(ssl_, r) != SSL_ERROR_WANT_READ) return done(Failed());
+        Flush([this, done = std::move(done)](const error_code& ec) mutable {
+            if (ec) return done(ec);
+            Fill([this, done = std::move(done)](const error_code& e) mutable {
+                if (e) return done(e);
+                Handshake(std::move(done));
+            });
+        });
+    }
+
+    void ReadSome(asio::mutable_buffer into, ReadDone done) {
+        int r = SSL_read(ssl_, into.data(), static_cast<int>(std::min<size_t>(into.size(), INT32_MAX)));
+        if (r > 0) {
+            // Some came at once: answered from the loop, never from here.
+            return Flush([this, done = std::move(done), r](const error_code& ec) mutable {
+                asio::post(tcp_.get_executor(), [done = std::move(done), ec, r] { done(ec, ec ? 0 : r); });
+            });
+        }
+        int e = SSL_get_error(ssl_, r);
+        if (e == SSL_ERROR_ZERO_RETURN) return done(asio::error::eof, 0);
+        if (e != SSL_ERROR_WANT_READ) return done(Failed(), 0);
+        Flush([this, into, done = std::move(done)](const error_code& ec) mutable {
+            if (ec) return done(ec, 0);
+            Fill([this, into, done = std::move(done)](const error_code& f) mutable {
+                if (f) return done(f, 0);
+                ReadSome(into, std::move(done));
+            });
+        });
+    }
+
+    void Write(std::string_view plain, Done done) {
+        for (size_t at = 0; at < plain.size();) {
+            int r = SSL_write(ssl_, plain.data() + at, static_cast<int>(std::min<size_t>(plain.size() - at, INT32_MAX)));
+            if (r <= 0) return done(Failed());
+            at += static_cast<size_t>(r);
+        }
+        Flush(std::move(done));
+    }
+
+    // Between requests: the buffers go when nothing is in them.
+    void Idle() {
+        if (SSL_pending(ssl_) == 0 && BIO_ctrl_pending(in_) == 0 && BIO_ctrl_pending(out_) == 0) FreshBuffers();
+        std::vector<char>().swap(cipherIn_);
+        std::string().swap(cipherOut_);
+    }
+
+private:
+    void FreshBuffers() {
+        in_ = BIO_new(BIO_s_mem());
+        out_ = BIO_new(BIO_s_mem());
+        BIO_set_mem_eof_return(in_, -1);  // empty is "wait for more", not end of stream
+        SSL_set_bio(ssl_, in_, out_);     // frees the ones before
+    }
+    error_code Failed() {
+        char text[256];
+        unsigned long e = ERR_get_error();
+        ERR_error_string_n(e, text, sizeof text);
+        problem_ = e ? text : "TLS failed";
+        ERR_clear_error();
+        return boost::system::errc::make_error_code(boost::system::errc::protocol_error);
+    }
+    // What OpenSSL has to send, sent.
+    void Flush(Done next) {
+        size_t pending = BIO_ctrl_pending(out_);
+        if (pending == 0) return next({});
+        cipherOut_.resize(pending);
+        BIO_read(out_, cipherOut_.data(), static_cast<int>(pending));
+        asio::async_write(tcp_, asio::buffer(cipherOut_), [next = std::move(next)](const error_code& ec, size_t) {
+            next(ec);
+        });
+    }
+    // Some of what the peer sends, fed in.
+    void Fill(Done next) {
+        cipherIn_.resize(kReadChunk);  // a record may come in pieces
+        tcp_.async_read_some(asio::buffer(cipherIn_), [this, next = std::move(next)](const error_code& ec, size_t n) {
+            if (ec) return next(ec);
+            BIO_write(in_, cipherIn_.data(), static_cast<int>(n));
+            next({});
+        });
+    }
+
+    beast::tcp_stream& tcp_;
+    SSL* ssl_;
+    BIO* in_ = nullptr;
+    BIO* out_ = nullptr;
+    std::vector<char> cipherIn_;
+    std::string cipherOut_;
+    std::string problem_;
+};
+
 class Connection;
 
 struct HttpFrontend::Impl {
@@ -142,7 +256,7 @@ struct HttpFrontend::Impl {
     std::vector<std::unique_ptr<asio::io_context>> contexts;
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
     std::mutex guardMutex;
-    std::optional<ssl::context> tls;
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> tls{nullptr, SSL_CTX_free};
     std::unique_ptr<tcp::acceptor> acceptor;
     std::unique_ptr<tcp::socket> pending;
     std::unique_ptr<asio::steady_timer> acceptRetry, stopTimer;
@@ -202,10 +316,16 @@ public:
     }
 
 private:
-    template <class F>
-    void Io(F&& f) {
-        if (tls_) f(*tls_);
-        else f(tcp_);
+    // Plain bytes in and out, through TLS when the server speaks it.
+    template <class Handler>
+    void ReadSome(asio::mutable_buffer into, Handler handler) {
+        if (tls_) tls_->ReadSome(into, std::move(handler));
+        else tcp_.async_read_some(into, std::move(handler));
+    }
+    template <class Handler>
+    void Send(const std::string& bytes, Handler handler) {
+        if (tls_) tls_->Write(bytes, [handler = std::move(handler)](const error_code& ec) mutable { handler(ec, 0); });
+        else asio::async_write(tcp_, asio::buffer(bytes), std::move(handler));
     }
     const ServerOptions& Options() const { return server_.options; }
 
@@ -265,11 +385,13 @@ private:
 
     void StartSession() {
         if (!server_.tls) return ReadRequest(true);
-        tls_.emplace(tcp_, *server_.tls);
+        tls_ = std::make_unique<TlsSession>(server_.tls.get(), tcp_);
         tcp_.expires_after(milliseconds(Options().headerTimeoutMs));
-        tls_->async_handshake(ssl::stream_base::server, [self = shared_from_this()](const error_code& ec) {
+        tls_->Handshake([self = shared_from_this()](const error_code& ec) {
             if (ec) {
-                if (!self->closed_) self->Note("closed: TLS handshake failed (" + ec.message() + ")");
+                if (!self->closed_)
+                    self->Note("closed: TLS handshake failed (" +
+                               (self->tls_->Problem().empty() ? ec.message() : self->tls_->Problem()) + ")");
                 return self->Close();
             }
             self->ReadRequest(true);
@@ -286,6 +408,7 @@ private:
             return ParseHeader();
         }
         buffer_.shrink_to_fit();  // an idle connection holds no buffer
+        if (tls_) tls_->Idle();
         tcp_.expires_after(milliseconds(first ? Options().headerTimeoutMs : Options().idleTimeoutMs));
         ReadSome(kReadChunk, &Connection::OnHeaderBytes);
     }
@@ -298,11 +421,8 @@ private:
     void ReadSome(size_t want, void (Connection::*handler)(const error_code&, size_t)) {
         size_t room = kMaxBuffered - std::min(kMaxBuffered, buffer_.size());
         if (room == 0) return Refuse(400, "a line too long");
-        auto buffers = buffer_.prepare(std::min(want, room));
-        Io([&](auto& s) {
-            s.async_read_some(buffers, [self = shared_from_this(), handler](const error_code& ec, size_t n) {
-                ((*self).*handler)(ec, n);
-            });
+        ReadSome(buffer_.prepare(std::min(want, room)), [self = shared_from_this(), handler](const error_code& ec, size_t n) {
+            ((*self).*handler)(ec, n);
         });
     }
 
@@ -357,11 +477,9 @@ private:
         tcp_.expires_after(milliseconds(Options().bodyTimeoutMs));
         if (!parser_->is_done() && beast::iequals(req[http::field::expect], "100-continue")) {
             out_ = "HTTP/1.1 100 Continue\r\n\r\n";
-            Io([&](auto& s) {
-                asio::async_write(s, asio::buffer(out_), [self = shared_from_this()](const error_code& ec, size_t) {
-                    if (ec) return self->Close();
-                    self->ParseBody();
-                });
+            Send(out_, [self = shared_from_this()](const error_code& ec, size_t) {
+                if (ec) return self->Close();
+                self->ParseBody();
             });
             return;
         }
@@ -417,16 +535,14 @@ private:
         bool keep = keepAlive_ && served_ < Options().maxRequests && !server_.stopping;
         out_ = ResponseText(reply, keep, http10_, head_);
         tcp_.expires_after(kWriteTimeout);
-        Io([&](auto& s) {
-            asio::async_write(s, asio::buffer(out_), [self = shared_from_this(), keep](const error_code& ec, size_t) {
-                if (ec) return self->Close();
-                if (self->out_.capacity() > kReadChunk) std::string().swap(self->out_);
-                if (!keep) return self->Linger();
-                self->busy_ = false;
-                self->lastActive_ = NowTicks();
-                if (self->server_.stopping) return self->Close();
-                self->ReadRequest(false);
-            });
+        Send(out_, [self = shared_from_this(), keep](const error_code& ec, size_t) {
+            if (ec) return self->Close();
+            if (self->out_.capacity() > kReadChunk) std::string().swap(self->out_);
+            if (!keep) return self->Linger();
+            self->busy_ = false;
+            self->lastActive_ = NowTicks();
+            if (self->server_.stopping) return self->Close();
+            self->ReadRequest(false);
         });
     }
 
@@ -441,11 +557,9 @@ private:
         r.body = why;
         out_ = ResponseText(r, false, false, false);
         tcp_.expires_after(kWriteTimeout);
-        Io([&](auto& s) {
-            asio::async_write(s, asio::buffer(out_), [self = shared_from_this()](const error_code& ec, size_t) {
-                if (ec) return self->Close();
-                self->Linger();
-            });
+        Send(out_, [self = shared_from_this()](const error_code& ec, size_t) {
+            if (ec) return self->Close();
+            self->Linger();
         });
     }
 
@@ -467,7 +581,7 @@ private:
 
     HttpFrontend::Impl& server_;
     beast::tcp_stream tcp_;
-    std::optional<ssl::stream<beast::tcp_stream&>> tls_;
+    std::unique_ptr<TlsSession> tls_;
     asio::steady_timer wait_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
@@ -599,8 +713,12 @@ bool HttpFrontend::Bind(std::string& error) {
     const auto& o = s.options;
     if (!o.http) {
         auto files = CertificateAuthority::FilesIn(s.dir.Root());
-        s.tls.emplace(ssl::context::tls_server);
-        SSL_CTX* ctx = s.tls->native_handle();
+        s.tls.reset(SSL_CTX_new(TLS_server_method()));
+        SSL_CTX* ctx = s.tls.get();
+        if (!ctx) {
+            error = "TLS: no context";
+            return false;
+        }
         SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
         SSL_CTX_set_options(ctx, SSL_OP_NO_RENEGOTIATION | SSL_OP_NO_COMPRESSION | SSL_OP_CIPHER_SERVER_PREFERENCE);
         // An idle connection gives its record buffers back.

@@ -256,19 +256,27 @@ def main():
     extra = (["--http"] if a.http else []) + (["--db", a.db] if a.db else [])
     if a.idle_timeout:
         extra += ["--idle-timeout", a.idle_timeout]
-    server = Server(a.server, a.cpus, extra)
-    try:
-        print(f"server {server.base}, {'PostgreSQL' if a.db else 'SQLite'}, cores {a.cpus}; RSS {server.rss():.0f} MB")
+    # A fresh server for each attack: what one leaves in the heap does not
+    # count against the next.
+    def fresh(run, *args):
+        server = Server(a.server, a.cpus, extra)
+        try:
+            run(server, *args)
+        finally:
+            server.stop()
+
+    def at_rest(server):
         summary, _ = during(server, 3, lambda: None)
-        print(f"  at rest          {summary}")
-        for n in (16, 48, 3000):
-            slow_loris(server, n)
-            silent(server, n)
-            kept_alive(server, n)
-        chunked(server, 3 * 2**29)
-        stop_with_slow_client(server)
-    finally:
-        server.stop()
+        print(f"server {server.base}, {'PostgreSQL' if a.db else 'SQLite'}, cores {a.cpus}; "
+              f"RSS {server.rss():.0f} MB at rest; {summary}")
+
+    fresh(at_rest)
+    for n in (16, 48, 3000):
+        fresh(slow_loris, n)
+        fresh(silent, n)
+        fresh(kept_alive, n)
+    fresh(chunked, 3 * 2**29)
+    fresh(stop_with_slow_client)
 
 
 if __name__ == "__main__":
