@@ -50,10 +50,11 @@ class Server:
             self.context.check_hostname = False
 
     def connect(self, handshake=True):
-        s = socket.create_connection(("127.0.0.1", self.port))
+        s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
         s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         if self.tls and handshake:
             s = self.context.wrap_socket(s)
+        s.settimeout(None)
         return s
 
     def rss(self):
@@ -190,8 +191,12 @@ def silent(server, n):
 def kept_alive(server, n):
     conns = open_many(server, n, True)
     for i, c in enumerate(conns):
-        c.sendall(request("/login/v2", LOGIN, f"bench-idle-{i % 100}"))
-        read_answer(c)
+        try:
+            c.settimeout(5)
+            c.sendall(request("/login/v2", LOGIN, f"bench-idle-{i % 100}"))
+            read_answer(c)
+        except OSError:
+            pass
     rss = server.rss()
     summary, peak = during(server, 4, lambda: None)
     print(f"  kept-alive idle x{n:<3} {summary}; RSS {rss:.0f} MB with them open (peak {peak:.0f})")

@@ -105,7 +105,8 @@ struct Setup {
 class HostileClientsTest : public ::testing::TestWithParam<Setup> {
 protected:
     void SetUp() override {
-        std::vector<std::string> args = {"--header-timeout", "1", "--body-timeout", "1", "--idle-timeout", "1"};
+        std::vector<std::string> args = {"--header-timeout", "1", "--body-timeout", "1", "--idle-timeout", "1",
+                                         "--max-requests", "3", "--max-connections", "500"};
         if (!GetParam().https) args.push_back("--http");
         if (GetParam().engine == "postgresql") {
             MORVELITH_REQUIRE_POSTGRES();
@@ -237,6 +238,10 @@ TEST_P(HostileClientsTest, EachAttackIsRefusedOrClosedWhileTheGameIsServed) {
              for (size_t i = 0; i < n; ++i) conns.push_back(std::make_unique<Raw>(server_->Port(), nullptr));
              std::this_thread::sleep_for(300ms);
              EXPECT_EQ(allClosed(conns, 8s), conns.size());
+             // Past the cap of 500 the idlest went first, the game's login not among them.
+             if (n > 600) {
+                 EXPECT_NE(server_->Log().find("idlest (at the cap: 500 open connections at most)"), std::string::npos);
+             }
          },
          "connection closed: nothing sent within 1 s"},
         {"a chunked body past the limit",
@@ -320,6 +325,20 @@ TEST_P(HostileClientsTest, EachAttackIsRefusedOrClosedWhileTheGameIsServed) {
              c->Send(body);
              c->Closed(5s);
              EXPECT_NE(c->Received().find("HTTP/1.1 200 OK"), std::string::npos);
+         },
+         "POST /login/v2 player=2 device="},
+        {"a fourth request on a connection that may carry three",
+         [&] {
+             auto c = Connect();
+             std::string login = Post("/login/v2", R"({"userID":0})");
+             c->Send(login + login + login + login);
+             c->Closed(5s);
+             const std::string& got = c->Received();
+             size_t answers = 0;
+             for (size_t at = got.find("HTTP/1.1 200"); at != std::string::npos; at = got.find("HTTP/1.1 200", at + 1))
+                 ++answers;
+             EXPECT_EQ(answers, 3u);
+             EXPECT_NE(got.find("Connection: close"), std::string::npos);
          },
          "POST /login/v2 player=2 device="},
         {"two requests in one write",

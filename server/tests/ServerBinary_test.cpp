@@ -234,6 +234,13 @@ TEST(ServerBinary, RefusesAnAddressBeyondLoopbackAndABrokenRulesFile) {
     }
     EXPECT_EQ(ServerProcess::RunToEnd({"--port", "0"}, &err), 2);
     EXPECT_NE(err.find("--data-dir"), std::string::npos);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--public-url", "ftp://balancer"},
+                                         {"--public-url", "https://a/path?x"}, {"--db-pool", "0"},
+                                         {"--header-timeout", "0"}, {"--max-connections", "many"}}) {
+        bad.insert(bad.begin(), {"--data-dir", dir});
+        EXPECT_EQ(ServerProcess::RunToEnd(bad, &err), 2) << bad[2];
+        EXPECT_NE(err.find(bad[2]), std::string::npos) << err;
+    }
 
     fs::path broken = tmp.Path() / "rules.json";
     std::ofstream(broken) << R"({"seed": 1})";
