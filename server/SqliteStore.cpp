@@ -6,9 +6,11 @@ namespace morvelith::server {
 namespace {
 
 constexpr const char* kColumns =
-    "id, device, country, gold, cash, pending_pass, passes_drawn, passes_paid, gifts_paid, created_ms, updated_ms";
+    "id, device, country, gold, cash, pending_pass, passes_drawn, passes_paid, gifts_paid, created_ms, updated_ms,"
+    " pass_drawn_ms, day, money_today, gold_today";
 
 constexpr int kAttempts = 5;
+constexpr const char* kLimitColumns[] = {"pass_drawn_ms", "day", "money_today", "gold_today"};
 
 bool Retryable(int rc) {
     int primary = rc & 0xff;
@@ -28,6 +30,10 @@ PlayerRecord ReadRow(sqlite3_stmt* st) {
     p.giftsPaid = sqlite3_column_int64(st, 8);
     p.createdMs = sqlite3_column_int64(st, 9);
     p.updatedMs = sqlite3_column_int64(st, 10);
+    p.passDrawnMs = sqlite3_column_int64(st, 11);
+    p.day = sqlite3_column_int64(st, 12);
+    p.moneyToday = sqlite3_column_int64(st, 13);
+    p.goldToday = sqlite3_column_int64(st, 14);
     return p;
 }
 
@@ -73,7 +79,7 @@ public:
     void SavePlayer(const PlayerRecord& p) override {
         Reset r{s_.update_};
         BindFields(s_.update_, p, 1);
-        sqlite3_bind_int64(s_.update_, 10, p.id);
+        sqlite3_bind_int64(s_.update_, kFields + 1, p.id);
         int rc = sqlite3_step(s_.update_);
         if (rc != SQLITE_DONE) s_.Fail("update player", rc);
     }
@@ -98,7 +104,8 @@ public:
     }
 
 private:
-    // country .. updated_ms from position `first` on (9 values).
+    // country .. gold_today from position `first` on.
+    static constexpr int kFields = 13;
     static void BindFields(sqlite3_stmt* st, const PlayerRecord& p, int first) {
         sqlite3_bind_int(st, first, p.country);
         sqlite3_bind_int64(st, first + 1, p.gold);
@@ -109,6 +116,10 @@ private:
         sqlite3_bind_int64(st, first + 6, p.giftsPaid);
         sqlite3_bind_int64(st, first + 7, p.createdMs);
         sqlite3_bind_int64(st, first + 8, p.updatedMs);
+        sqlite3_bind_int64(st, first + 9, p.passDrawnMs);
+        sqlite3_bind_int64(st, first + 10, p.day);
+        sqlite3_bind_int64(st, first + 11, p.moneyToday);
+        sqlite3_bind_int64(st, first + 12, p.goldToday);
     }
     std::optional<PlayerRecord> StepOne(sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
@@ -150,6 +161,10 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
              " gifts_paid INTEGER NOT NULL,"
              " created_ms INTEGER NOT NULL,"
              " updated_ms INTEGER NOT NULL)");
+        // The limits' counters came later: a store made before gains them.
+        for (const char* column : kLimitColumns)
+            if (!HasColumn("players", column))
+                Exec(("ALTER TABLE players ADD COLUMN " + std::string(column) + " INTEGER NOT NULL DEFAULT 0").c_str());
         // A table of its own, so a store made before it only gains a table.
         Exec("CREATE TABLE IF NOT EXISTS install_referrers("
              " player_id INTEGER PRIMARY KEY REFERENCES players(id),"
@@ -160,11 +175,13 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
         byDevice_ = Prepare((std::string("SELECT ") + kColumns + " FROM players WHERE device = ?1").c_str());
         insert_ = Prepare(
             "INSERT INTO players(device, country, gold, cash, pending_pass, passes_drawn, passes_paid, gifts_paid,"
-            " created_ms, updated_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"
+            " created_ms, updated_ms, pass_drawn_ms, day, money_today, gold_today)"
+            " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"
             " ON CONFLICT(device) DO NOTHING");
         update_ = Prepare(
             "UPDATE players SET country = ?1, gold = ?2, cash = ?3, pending_pass = ?4, passes_drawn = ?5,"
-            " passes_paid = ?6, gifts_paid = ?7, created_ms = ?8, updated_ms = ?9 WHERE id = ?10");
+            " passes_paid = ?6, gifts_paid = ?7, created_ms = ?8, updated_ms = ?9, pass_drawn_ms = ?10, day = ?11,"
+            " money_today = ?12, gold_today = ?13 WHERE id = ?14");
         saveReferrer_ = Prepare(
             "INSERT INTO install_referrers(player_id, referrer, updated_ms) VALUES(?1, ?2, ?3)"
             " ON CONFLICT(player_id) DO UPDATE SET referrer = excluded.referrer, updated_ms = excluded.updated_ms");
@@ -186,6 +203,15 @@ void SqliteStore::Close() {
 
 void SqliteStore::Fail(const char* what, int rc) {
     throw StoreError(std::string("SQLite ") + what + ": " + sqlite3_errmsg(db_), Retryable(rc));
+}
+
+bool SqliteStore::HasColumn(const char* table, const char* column) {
+    sqlite3_stmt* st = Prepare(("PRAGMA table_info(" + std::string(table) + ")").c_str());
+    bool found = false;
+    while (!found && sqlite3_step(st) == SQLITE_ROW)
+        found = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) == column;
+    sqlite3_finalize(st);
+    return found;
 }
 
 void SqliteStore::Exec(const char* sql) {

@@ -27,6 +27,7 @@ private:
     class Session;
     void Close();
     void Exec(const char* sql);
+    bool HasColumn(const char* table, const char* column);
     sqlite3_stmt* Prepare(const char* sql);
     [[noreturn]] void Fail(const char* what, int rc);
 
