@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace morvelith::server {
 namespace {
@@ -79,6 +81,16 @@ void Prepare(pg_conn* c, const char* name, const std::string& sql, int params) {
 
 void IgnoreNotice(void*, const char*) {}
 
+bool HasColumn(pg_conn* c, const std::string& table, const std::string& column) {
+    const char* params[] = {table.c_str(), column.c_str()};
+    Result r(PQexecParams(c,
+                          "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()"
+                          " AND table_name = $1 AND column_name = $2",
+                          2, nullptr, params, nullptr, nullptr, 0));
+    Check(c, r, PGRES_TUPLES_OK, "read columns");
+    return PQntuples(r.get()) > 0;
+}
+
 void PrepareStatements(pg_conn* c) {
     std::string cols = kColumns;
     Prepare(c, "by_id", "SELECT " + cols + " FROM players WHERE id = $1", 1);
@@ -151,7 +163,62 @@ public:
         return std::string(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)));
     }
 
+    SqlRows Query(std::string_view sql, const std::vector<SqlValue>& params) override {
+        Result r = RunParams(sql, params, PGRES_TUPLES_OK);
+        SqlRows rows;
+        const int n = PQntuples(r.get()), cols = PQnfields(r.get());
+        rows.resize(static_cast<size_t>(n));
+        for (int row = 0; row < n; ++row) {
+            auto& values = rows[static_cast<size_t>(row)].values;
+            values.reserve(static_cast<size_t>(cols));
+            for (int col = 0; col < cols; ++col) {
+                if (PQgetisnull(r.get(), row, col)) {
+                    values.emplace_back(std::monostate{});
+                    continue;
+                }
+                const char* text = PQgetvalue(r.get(), row, col);
+                switch (PQftype(r.get(), col)) {
+                    case 16: values.emplace_back(int64_t{text[0] == 't'}); break;  // bool
+                    case 20: case 21: case 23: values.emplace_back(static_cast<int64_t>(std::strtoll(text, nullptr, 10))); break;
+                    case 700: case 701: case 1700: values.emplace_back(std::strtod(text, nullptr)); break;
+                    default: values.emplace_back(std::string(text, static_cast<size_t>(PQgetlength(r.get(), row, col))));
+                }
+            }
+        }
+        return rows;
+    }
+    int64_t Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
+        Result r = RunParams(sql, params, PGRES_COMMAND_OK, true);
+        return std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+    }
+
 private:
+    // Parameters go as text, apart from the statement: never spliced in.
+    // A statement with RETURNING answers rows where a command was asked.
+    Result RunParams(std::string_view sql, const std::vector<SqlValue>& params, ExecStatusType want,
+                     bool rowsToo = false) {
+        std::vector<std::string> text(params.size());
+        std::vector<const char*> values(params.size(), nullptr);
+        for (size_t i = 0; i < params.size(); ++i) {
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int64_t>) text[i] = std::to_string(v);
+                    else if constexpr (std::is_same_v<T, double>) {
+                        char buf[32];
+                        std::snprintf(buf, sizeof buf, "%.17g", v);
+                        text[i] = buf;
+                    } else if constexpr (std::is_same_v<T, std::string>) text[i] = v;
+                    if constexpr (!std::is_same_v<T, std::monostate>) values[i] = text[i].c_str();
+                },
+                params[i]);
+        }
+        Result r(PQexecParams(c_, std::string(sql).c_str(), static_cast<int>(params.size()), nullptr, values.data(),
+                              nullptr, nullptr, 0));
+        if (rowsToo && r && PQresultStatus(r.get()) == PGRES_TUPLES_OK) return r;
+        Check(c_, r, want, "query");
+        return r;
+    }
     struct Fields {
         explicit Fields(const PlayerRecord& p)
             : text{std::to_string(p.country),     std::to_string(p.gold),        std::to_string(p.cash),
@@ -197,14 +264,6 @@ PostgresStore::PostgresStore(std::string url, int poolSize) : url_(std::move(url
              " gifts_paid BIGINT NOT NULL,"
              " created_ms BIGINT NOT NULL,"
              " updated_ms BIGINT NOT NULL)");
-        // The limits' counters came later: a database made before gains them
-        // (asked first: ALTER TABLE would lock the table even with nothing to add).
-        for (const char* column : {"pass_drawn_ms", "day", "money_today", "gold_today"}) {
-            std::string has = std::string("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()"
-                                          " AND table_name = 'players' AND column_name = '") + column + "'";
-            if (PQntuples(Exec(c, has.c_str(), PGRES_TUPLES_OK).get()) == 0)
-                Exec(c, ("ALTER TABLE players ADD COLUMN " + std::string(column) + " BIGINT NOT NULL DEFAULT 0").c_str());
-        }
         // A table of its own, so a database made before it only gains a table.
         Exec(c,
              "CREATE TABLE IF NOT EXISTS install_referrers("
@@ -218,6 +277,12 @@ PostgresStore::PostgresStore(std::string url, int poolSize) : url_(std::move(url
                                           " AND table_name = 'players' AND column_name = '") + column + "'";
             if (PQntuples(Exec(c, has.c_str(), PGRES_TUPLES_OK).get()) == 0)
                 Exec(c, ("ALTER TABLE players ADD COLUMN " + std::string(column) + " BIGINT NOT NULL DEFAULT 0").c_str());
+        }
+        for (const StoreTables* tables : RegisteredStoreTables()) {
+            for (const std::string& statement : tables->statements) Exec(c, TableStatement(statement, true).c_str());
+            for (const StoreColumn& col : tables->addedColumns)
+                if (!HasColumn(c, col.table, col.column))
+                    Exec(c, ("ALTER TABLE " + col.table + " ADD COLUMN " + col.column + " " + col.declaration).c_str());
         }
         Exec(c, "COMMIT");
         PrepareStatements(c);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <type_traits>
+
 namespace morvelith::server {
 namespace {
 
@@ -103,7 +105,58 @@ public:
         return std::nullopt;
     }
 
+    SqlRows Query(std::string_view sql, const std::vector<SqlValue>& params) override {
+        sqlite3_stmt* st = s_.Cached(sql);
+        Reset r{st};
+        Bind(st, params);
+        SqlRows rows;
+        for (;;) {
+            int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE) return rows;
+            if (rc != SQLITE_ROW) s_.Fail("query", rc);
+            SqlRow& row = rows.emplace_back();
+            const int n = sqlite3_column_count(st);
+            row.values.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                    case SQLITE_INTEGER: row.values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, i))); break;
+                    case SQLITE_FLOAT: row.values.emplace_back(sqlite3_column_double(st, i)); break;
+                    case SQLITE_NULL: row.values.emplace_back(std::monostate{}); break;
+                    default: {
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                        row.values.emplace_back(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, i))));
+                    }
+                }
+            }
+        }
+    }
+    int64_t Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
+        sqlite3_stmt* st = s_.Cached(sql);
+        Reset r{st};
+        Bind(st, params);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) s_.Fail("execute", rc);
+        return sqlite3_changes64(s_.db_);
+    }
+
 private:
+    static void Bind(sqlite3_stmt* st, const std::vector<SqlValue>& params) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            const int at = static_cast<int>(i) + 1;
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int64_t>) sqlite3_bind_int64(st, at, v);
+                    else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(st, at, v);
+                    else if constexpr (std::is_same_v<T, std::string>)
+                        sqlite3_bind_text(st, at, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+                    else sqlite3_bind_null(st, at);
+                },
+                params[i]);
+        }
+    }
     // country .. gold_today from position `first` on.
     static constexpr int kFields = 13;
     static void BindFields(sqlite3_stmt* st, const PlayerRecord& p, int first) {
@@ -170,6 +223,12 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
              " player_id INTEGER PRIMARY KEY REFERENCES players(id),"
              " referrer TEXT NOT NULL,"
              " updated_ms INTEGER NOT NULL)");
+        for (const StoreTables* tables : RegisteredStoreTables()) {
+            for (const std::string& statement : tables->statements) Exec(TableStatement(statement, false).c_str());
+            for (const StoreColumn& c : tables->addedColumns)
+                if (!HasColumn(c.table.c_str(), c.column.c_str()))
+                    Exec(("ALTER TABLE " + c.table + " ADD COLUMN " + c.column + " " + c.declaration).c_str());
+        }
         Exec("COMMIT");
         byId_ = Prepare((std::string("SELECT ") + kColumns + " FROM players WHERE id = ?1").c_str());
         byDevice_ = Prepare((std::string("SELECT ") + kColumns + " FROM players WHERE device = ?1").c_str());
@@ -195,6 +254,8 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
 SqliteStore::~SqliteStore() { Close(); }
 
 void SqliteStore::Close() {
+    for (auto& [sql, st] : cached_) sqlite3_finalize(st);
+    cached_.clear();
     for (auto* st : {byId_, byDevice_, insert_, update_, saveReferrer_, findReferrer_}) sqlite3_finalize(st);
     byId_ = byDevice_ = insert_ = update_ = saveReferrer_ = findReferrer_ = nullptr;
     if (db_) sqlite3_close(db_);
@@ -223,6 +284,14 @@ sqlite3_stmt* SqliteStore::Prepare(const char* sql) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) Fail("prepare", rc);
+    return st;
+}
+
+sqlite3_stmt* SqliteStore::Cached(std::string_view sql) {
+    auto it = cached_.find(sql);
+    if (it != cached_.end()) return it->second;
+    sqlite3_stmt* st = Prepare(SqliteDialect(sql).c_str());
+    cached_.emplace(std::string(sql), st);
     return st;
 }
 

@@ -11,6 +11,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/Sql.h"
 
 namespace morvelith::server {
 
@@ -52,6 +56,11 @@ public:
     // The install referrer the player's app reported; a later one replaces it.
     virtual void SaveInstallReferrer(int64_t playerId, const std::string& referrer, int64_t nowMs) = 0;
     virtual std::optional<std::string> FindInstallReferrer(int64_t playerId) = 0;
+
+    // Portable SQL on the route families' own tables (server/Sql.h): the
+    // rows a statement returns, and the rows a statement changed.
+    virtual SqlRows Query(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+    virtual int64_t Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
 };
 
 class Store {
