@@ -90,7 +90,7 @@ std::string ReadAll(const fs::path& p) {
 // and a child forked from a multi-threaded sanitizer build can hang in it.
 std::string WindowEnv(const Xvfb& server) {
     return "DISPLAY=" + server.display() +
-           " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent";
+           " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled:";
 }
 
 struct Viewer {
