@@ -16,8 +16,6 @@
 #include "game/net/CGBase.h"
 #include "game/net/messages/CGInstallReferrer.h"
 #include "game/platform/referrer/GoogleInstallPlugin.h"
-#include "game/puzzle/GameManager.h"
-#include "game/puzzle/windows/StartPanel.h"
 #include "game/puzzle/TableRedpacketListener.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/tracking/trackers/AdjustDataTracker.h"
@@ -36,13 +34,6 @@ std::string& ServerBase() {
     return base;
 }
 bool remoteConfigEnabled = true;
-
-// The title screen of the loaded scene, if any.
-StartPanel* TitleScreen() {
-    if (GameManager::IsInstantiated() && GameManager::Instance()->startPanl)
-        return GameManager::Instance()->startPanl.get();
-    return engine::FindObjectOfType<StartPanel>();
-}
 
 // Where the scheme, host and port of an http(s) address end.
 size_t OriginEnd(const std::string& url) {
@@ -67,9 +58,10 @@ std::string GameConfigManager::WithServer(const std::string& pattern, const std:
     return base + pattern.substr(end);
 }
 
-void GameConfigManager::Init() {
+void GameConfigManager::Init(PuzzleHooks puzzle) {
     if (initialized_) return;
     initialized_ = true;
+    puzzle_ = std::move(puzzle);
     // It hears of every configuration, the first one included.
     VeskGames::ad::RewardAdCloseHandler::OnLoad();
     // The reward manager's start-up state (its own Init joins with it).
@@ -103,7 +95,7 @@ void GameConfigManager::OnConfigLoaded(std::shared_ptr<GameConfig> config) {
     InitRedPacket(*config);
     gameConfigManagerLoadDone = true;
     LoadHandler(config);
-    if (StartPanel* title = TitleScreen()) title->setEnbal(true);
+    if (puzzle_.enableTitle) puzzle_.enableTitle();
 }
 
 void GameConfigManager::OnConfigLoadedFaild() { gameConfigManagerLoadDone = true; }
@@ -183,8 +175,8 @@ void GameConfigManager::InitIsOrganicRedEnvelope() {
         return;
     }
     redEnvelopeStarted_ = true;
-    Abroad2Manager::Instance()->loadConfig(*config->redPacketConfig, std::make_shared<TableRedpacketListener>());
-    if (GameManager::IsInstantiated()) GameManager::Instance()->isInit = true;
+    Abroad2Manager::Instance()->loadConfig(*config->redPacketConfig, std::make_shared<TableRedpacketListener>(puzzle_));
+    if (puzzle_.rewardLayerReady) puzzle_.rewardLayerReady();
 }
 
 void GameConfigManager::LoadHandler(std::shared_ptr<GameConfig> config) {

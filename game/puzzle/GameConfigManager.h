@@ -3,13 +3,15 @@
 // title screen, and decides when the cash-reward system starts: at once for
 // an old player, else after the organic-install checks (attribution,
 // install referrer) allow it. It calls into the ads, the reward managers,
-// the trackers, the referrer bridge, the transport and the puzzle, so it
-// sits with the puzzle, above all of them; GameManager starts it.
+// the trackers, the referrer bridge and the transport, above all of them,
+// and reaches the puzzle above it only through the hooks GameManager hands
+// in when it starts it.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "game/config/startup/PuzzleHooks.h"
 #include "game/frame/SingletonComponent.h"
 
 class GameConfig;
@@ -35,7 +37,7 @@ public:
     static std::string WithServer(const std::string& pattern, const std::string& base);
 
     // Once per run; a second call is ignored.
-    void Init();
+    void Init(PuzzleHooks puzzle);
     void OnConfigLoaded(std::shared_ptr<GameConfig> config);
     void OnConfigLoadedFaild();
     void OnRemoteConfigLoad(std::shared_ptr<GameConfig> config);
@@ -50,6 +52,7 @@ public:
 
 private:
     void NewUserLogin();
+    PuzzleHooks puzzle_;
     bool initialized_ = false;
     bool redEnvelopeStarted_ = false;
 };

@@ -33,6 +33,7 @@
 #include "game/puzzle/board/GamePanel.h"
 #include "game/puzzle/windows/PassGiftBagData.h"
 #include "game/puzzle/PropPanel.h"
+#include "game/puzzle/PuzzleADManager.h"
 #include "game/puzzle/board/RandomArr.h"
 #include "game/puzzle/effects/ScoreAnimScript.h"
 #include "game/puzzle/SelectColorBarButtonControl.h"
@@ -75,10 +76,39 @@ int ClampedCounter(PrefsType type, int stored) {
     return value;
 }
 
+StartPanel* TitleScreen() {
+    if (GameManager::IsInstantiated() && GameManager::Instance()->startPanl)
+        return GameManager::Instance()->startPanl.get();
+    return engine::FindObjectOfType<StartPanel>();
+}
+
+// What the start-up gate, below the puzzle, does to it.
+PuzzleHooks StartupHooks() {
+    PuzzleHooks hooks;
+    hooks.enableTitle = [] {
+        if (StartPanel* title = TitleScreen()) title->setEnbal(true);
+    };
+    hooks.rewardLayerReady = [] {
+        if (GameManager::IsInstantiated()) GameManager::Instance()->isInit = true;
+    };
+    hooks.reloadTime = [] {
+        if (GameManager::IsInstantiated()) GameManager::Instance()->ReLoadTime();
+    };
+    hooks.playerLevel = [] { return GameManager::IsInstantiated() ? GameManager::Instance()->level() : 0; };
+    hooks.showRewardVideo = [](const std::string& position, std::function<void(VeskGames::ad::AdInfo*)> onClose,
+                               bool needTips) {
+        return PuzzleADManager::Instance()->ShowRewardVideo(position, std::move(onClose), needTips);
+    };
+    hooks.showInterstitial = [](const std::string& position, std::function<void()> onClose) {
+        return PuzzleADManager::Instance()->ShowInterstitialVideo(position, std::move(onClose));
+    };
+    return hooks;
+}
+
 }  // namespace
 
 void GameManager::AwakeValidly() {
-    GameConfigManager::Instance()->Init();
+    GameConfigManager::Instance()->Init(StartupHooks());
     if (!gameObject()->GetComponent<BoardCursor>()) gameObject()->AddComponent<BoardCursor>();
     _scores.reserve(100);
     flying_.reserve(100);

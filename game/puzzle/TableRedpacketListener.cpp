@@ -2,31 +2,17 @@
 
 #include "engine/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/ads/AdManager.h"
 #include "game/ads/AdShowListener.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
-#include "game/puzzle/GameManager.h"
-#include "game/puzzle/PuzzleADManager.h"
-#include "game/puzzle/windows/StartPanel.h"
 
 using engine::PlayerPrefs;
-
-namespace {
-
-StartPanel* TitleScreen() {
-    if (GameManager::IsInstantiated() && GameManager::Instance()->startPanl)
-        return GameManager::Instance()->startPanl.get();
-    return engine::FindObjectOfType<StartPanel>();
-}
-
-}  // namespace
 
 void TableRedpacketListener::onOpen() {
     // The envelope itself opens with the domestic reward flow, which this
     // build does not start.
     if (PlayerPrefs::HasKey("First_Red_Open")) {
-        PuzzleADManager::Instance()->ShowRewardVideo("OpenRed", std::function<void()>([] {}), true);
+        if (puzzle_.showRewardVideo) puzzle_.showRewardVideo("OpenRed", nullptr, true);
         return;
     }
     PlayerPrefs::SetInt("First_Red_Open", 1);
@@ -34,7 +20,7 @@ void TableRedpacketListener::onOpen() {
 
 void TableRedpacketListener::onInitSuccess(vesk::GCLogin*) {
     VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig();
-    if (StartPanel* title = TitleScreen()) title->setEnbal(true);
+    if (puzzle_.enableTitle) puzzle_.enableTitle();
 }
 
 void TableRedpacketListener::onRedPacketOpenCount() {
@@ -43,7 +29,7 @@ void TableRedpacketListener::onRedPacketOpenCount() {
 }
 
 void TableRedpacketListener::onRedPacketCloseCount() {
-    PuzzleADManager::Instance()->ShowInterstitialVideo("CloseRedPacket", nullptr);
+    if (puzzle_.showInterstitial) puzzle_.showInterstitial("CloseRedPacket", nullptr);
 }
 
 void TableRedpacketListener::onShowWaitOpen() {
@@ -51,28 +37,28 @@ void TableRedpacketListener::onShowWaitOpen() {
 }
 
 void TableRedpacketListener::onCloseWaitOpen() {
-    if (GameManager::IsInstantiated()) GameManager::Instance()->ReLoadTime();
+    if (puzzle_.reloadTime) puzzle_.reloadTime();
 }
 
 bool TableRedpacketListener::ShowRewardAD(const std::string& position,
                                           std::shared_ptr<VeskGames::ad::AdShowListener> adShowListener, bool needTips) {
-    return PuzzleADManager::Instance()->ShowRewardVideo(
+    if (!puzzle_.showRewardVideo) return false;
+    return puzzle_.showRewardVideo(
         position,
-        std::function<void(VeskGames::ad::AdInfo*)>([position, adShowListener](VeskGames::ad::AdInfo* info) {
+        [position, adShowListener](VeskGames::ad::AdInfo* info) {
             if (adShowListener) adShowListener->onClose(position, info);
-        }),
+        },
         needTips);
 }
 
 bool TableRedpacketListener::ShowInterstitialAD(const std::string& position,
                                                 std::shared_ptr<VeskGames::ad::AdShowListener> adShowListener) {
-    return PuzzleADManager::Instance()->ShowInterstitialVideo(position, [position, adShowListener] {
+    if (!puzzle_.showInterstitial) return false;
+    return puzzle_.showInterstitial(position, [position, adShowListener] {
         if (adShowListener) adShowListener->onClose(position, nullptr);
     });
 }
 
-int TableRedpacketListener::GetPlayerLevel() {
-    return GameManager::IsInstantiated() ? GameManager::Instance()->level() : 0;
-}
+int TableRedpacketListener::GetPlayerLevel() { return puzzle_.playerLevel ? puzzle_.playerLevel() : 0; }
 
 bool TableRedpacketListener::isGameSoundMute() { return PlayerPrefs::GetInt("keypadTone", 0) != 0; }

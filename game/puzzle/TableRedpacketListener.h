@@ -1,13 +1,18 @@
 // The game's side of the cash-reward managers (RedPacketListener): ads
 // through the puzzle's ad front, the title screen once the reward login
 // succeeds, the idle timer after the level-pass window, the level and the
-// sound switch. The envelope flow's own calls join with that flow.
+// sound switch. What it does to the puzzle goes through the hooks the
+// puzzle handed to the start-up gate. The envelope flow's own calls join
+// with that flow.
 #pragma once
 
+#include "game/config/startup/PuzzleHooks.h"
 #include "game/rewards/RedPacketListener.h"
 
 class TableRedpacketListener : public RedPacketListener {
 public:
+    explicit TableRedpacketListener(PuzzleHooks puzzle = {}) : puzzle_(std::move(puzzle)) {}
+
     void onOpen() override;
     void onInitSuccess(vesk::GCLogin* gcLogin) override;
     void onRedPacketOpenCount() override;
@@ -21,4 +26,7 @@ public:
     int GetPlayerLevel() override;
     bool isGameSoundMute() override;
     void onRedTaskTrigger() {}
+
+private:
+    PuzzleHooks puzzle_;
 };
