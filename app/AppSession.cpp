@@ -18,7 +18,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/ads/AdConstant.h"
 #include "game/config/AppConfig.h"
-#include "game/puzzle/GameConfigManager.h"
+#include "game/config/startup/GameConfigManager.h"
 #include "game/tracking/trackers/TrackingStartup.h"
 
 // The trackers and the error reporter start once, before the first scene.

@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
+#include "game/config/startup/GameConfigManager.h"
 #include "game/frame/UIManager.h"
-#include "game/puzzle/GameConfigManager.h"
 #include "game/puzzle/windows/PercentSlider.h"
 #include "tests/support/PuzzleTest.h"
 

@@ -1,4 +1,4 @@
-#include "game/puzzle/GameConfigManager.h"
+#include "game/config/startup/GameConfigManager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include "game/config/AppConfig.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
+#include "game/config/startup/TableRedpacketListener.h"
 #include "game/net/CGBase.h"
 #include "game/platform/referrer/GoogleInstallPlugin.h"
 #include "game/puzzle/windows/StartPanel.h"
-#include "game/puzzle/TableRedpacketListener.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/tracking/trackers/AdjustDataTracker.h"
 #include "tests/support/LocalServer.h"

@@ -1,4 +1,4 @@
-#include "game/puzzle/TableRedpacketListener.h"
+#include "game/config/startup/TableRedpacketListener.h"
 
 #include "engine/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
