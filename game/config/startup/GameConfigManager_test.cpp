@@ -8,15 +8,19 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/DesktopHostTest.h"
+#include "tests/support/FakeAdAdapter.h"
+#include "tests/support/FakeGameServer.h"
 #include "engine/ui/Button.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/AdShowListener.h"
 #include "game/config/AppConfig.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
 #include "game/config/startup/TableRedpacketListener.h"
 #include "game/net/CGBase.h"
 #include "game/platform/referrer/GoogleInstallPlugin.h"
+#include "game/puzzle/PuzzleADManager.h"
 #include "game/puzzle/windows/StartPanel.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/tracking/trackers/AdjustDataTracker.h"
@@ -240,6 +244,51 @@ TEST_F(GameConfigStartUpTest, WithoutAnAddressTheStoredCopyOpensTheTitle) {
         EXPECT_TRUE(Logged("No remote configuration address"));
     }
     EXPECT_EQ(server.Log().find("GET /config/"), std::string::npos);
+}
+
+// The gate sits below the puzzle: what it and the reward listener do to the
+// puzzle goes through the hooks the controller handed in, each of which
+// must land on what it stands for.
+class GameConfigHooksTest : public testsupport::PuzzleTest {};
+
+TEST_F(GameConfigHooksTest, TheRewardListenerReachesThePuzzleThroughTheControllersHooks) {
+    testsupport::FakeGameServer server;
+    GameManager* g = LoadStoredRun(7, 100);
+    GameConfigManager* gate = GameConfigManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return gate->gameConfigManagerLoadDone; }, 1));
+    auto config = ConfigManager<GameConfig>::Instance()->GetConfig();
+    ASSERT_TRUE(config->redPacketConfig);
+    config->redPacketConfig->redPacketServerUrl = std::vector<std::string>{server.Url()};
+    g->startPanl->setEnbal(false);
+
+    gate->InitIsOrganicRedEnvelope();
+    EXPECT_TRUE(g->isInit) << "the controller may send game-pass requests";
+    auto listener = Abroad2Manager::redPacketListener;
+    ASSERT_TRUE(dynamic_cast<TableRedpacketListener*>(listener.get()));
+    EXPECT_EQ(listener->GetPlayerLevel(), 7);
+    // The reward login shows the title's buttons again.
+    ASSERT_TRUE(FramesUntil([&] { return Abroad2Manager::Instance()->isLoginSuccess; }, 10, 0.02f));
+    EXPECT_TRUE(g->startPanl->play->gameObject()->activeSelf());
+
+    // The money window closed: the controller's cooldown runs.
+    listener->onCloseWaitOpen();
+    EXPECT_TRUE(g->corSaret);
+    EXPECT_FALSE(g->ispopred);
+
+    // Ads through the puzzle's ad front, the caller told of each close.
+    auto fake = testsupport::FakeAdAdapter::Install();
+    fake->closeAtOnce = false;
+    std::string closed;
+    auto watcher = std::make_shared<VeskGames::ad::AdShowListener>();
+    watcher->onCloseListener = [&](const std::string& position, VeskGames::ad::AdInfo*) { closed += position + ";"; };
+    EXPECT_TRUE(listener->ShowRewardAD("OpenRed", watcher, true));
+    fake->CloseLast();
+    EXPECT_TRUE(listener->ShowInterstitialAD("CloseRedPacket", watcher));
+    fake->CloseLast();
+    EXPECT_EQ(closed, "OpenRed;CloseRedPacket;");
+    fake->ready = false;
+    EXPECT_FALSE(listener->ShowRewardAD("OpenRed", watcher, true));
+    EXPECT_EQ(PuzzleADManager::Instance()->failedShowCount, 1) << "the ad front's no-video tip";
 }
 
 }  // namespace
