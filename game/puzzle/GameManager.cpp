@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <string>
 
 #include "engine/Application.h"
@@ -12,15 +11,10 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
-#include "engine/Text.h"
-#include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
-#include "game/ads/AdManager.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
 #include "game/config/startup/GameConfigManager.h"
-#include "game/i18n/GameLanguageLocalizationManager.h"
 #include "game/frame/BackKey.h"
 #include "game/frame/UIManager.h"
 #include "game/net/messages/b/CGGamePass.h"
@@ -28,13 +22,10 @@
 #include "game/puzzle/board/BoardCursor.h"
 #include "game/puzzle/board/Cat.h"
 #include "game/puzzle/CoinPanel.h"
-#include "game/puzzle/windows/ContinueData.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/board/GamePanel.h"
-#include "game/puzzle/windows/PassGiftBagData.h"
 #include "game/puzzle/PropPanel.h"
 #include "game/puzzle/PuzzleADManager.h"
-#include "game/puzzle/board/RandomArr.h"
 #include "game/puzzle/effects/ScoreAnimScript.h"
 #include "game/puzzle/SelectColorBarButtonControl.h"
 #include "game/puzzle/SelectColorBarChild.h"
@@ -43,38 +34,10 @@
 #include "game/puzzle/board/StarsShow.h"
 #include "game/puzzle/windows/StartPanel.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
-#include "game/tracking/DataTrackingManager.h"
 
 ENGINE_REGISTER_COMPONENT(GameManager, startPanl, propPanl, gamePanl, textAnimObj, frame, sizeScale);
 
-using engine::PlayerPrefs;
-
 namespace {
-
-void TrackLevel(const char* eventName, int level) {
-    std::map<std::string, std::string> parameters{{"level", engine::ToString(level)}};
-    VeskGames::Tracking::DataTrackingManager::Instance()->trackEvent(eventName, &parameters, nullptr);
-}
-
-// A stored counter outside what a level can hold (a damaged or edited
-// store) would overflow the level's numbers: it is read clamped, and said so.
-int ReadClamped(const char* key, int fallback, int lo, int hi) {
-    const int stored = PlayerPrefs::GetInt(key, fallback);
-    const int value = std::clamp(stored, lo, hi);
-    if (value != stored)
-        engine::Log::Warning(engine::Concat("preferences \"", key, "\": ", stored, " is out of range, read as ", value));
-    return value;
-}
-
-int ClampedCounter(PrefsType type, int stored) {
-    if (type != PrefsType::level && type != PrefsType::score) return stored;
-    const int hi = type == PrefsType::level ? GameData::kMaxLevel : std::numeric_limits<int>::max();
-    const int value = std::clamp(stored, 0, hi);
-    if (value != stored)
-        engine::Log::Warning(engine::Concat("preferences \"", PrefsTypeName(type), "\": ", stored,
-                                            " is out of range, read as ", value));
-    return value;
-}
 
 StartPanel* TitleScreen() {
     if (GameManager::IsInstantiated() && GameManager::Instance()->startPanl)
@@ -113,14 +76,7 @@ void GameManager::AwakeValidly() {
     _scores.reserve(100);
     flying_.reserve(100);
     _selectColor = engine::Resources::LoadTemplate("Prefabs/SelectColorBar");
-    isFirstTime = PlayerPrefs::GetInt("isFirstTime", 0) == 0;
-    for (int i = 0; i < kPrefsTypeCount; ++i) {
-        const auto type = PrefsType(i);
-        ppsDic[i] = ClampedCounter(type, PlayerPrefs::GetInt(PrefsTypeName(type), PrefsTypeDefault(type)));
-    }
-    setBool(PrefsType::bgMusic, ppsDic[int(PrefsType::bgMusic)] == 0);
-    setBool(PrefsType::shake, ppsDic[int(PrefsType::shake)] == 0);
-    setBool(PrefsType::keypadTone, ppsDic[int(PrefsType::keypadTone)] == 0);
+    LoadCounters();
     backKey_ = BackKey::Hook(BackKey::kGame, [self = engine::Ref<GameManager>(this)] {
         return self && self->BackPressed();
     });
@@ -155,10 +111,8 @@ void GameManager::FitFrame() {
 
 bool GameManager::HudActive() const { return propPanl && propPanl->gameObject()->activeInHierarchy(); }
 
-void GameManager::SetCount(PrefsType type, int count) {
-    count = std::max(count, 0);
-    ppsDic[int(type)] = count;
-    PlayerPrefs::SetInt(PrefsTypeName(type), count);
+// What shows the counters: the coin display and the HUD's prop counts.
+void GameManager::OnCountChanged(PrefsType type, int count) {
     if (type == PrefsType::coinCount) {
         CoinPanel* coins = CoinPanel::Find();
         if (coins && coins->gameObject()->activeInHierarchy()) coins->setCoinCount(coinCount());
@@ -167,29 +121,23 @@ void GameManager::SetCount(PrefsType type, int count) {
     }
 }
 
-void GameManager::AddOrSubCount(PrefsType type, int delta) { SetCount(type, ppsDic[int(type)] + delta); }
-
-void GameManager::setBool(PrefsType type, bool isOn) {
+// The sound players follow the switches.
+void GameManager::OnSwitchChanged(PrefsType type, bool isOn) {
     SoundMan* sound = SoundMan::Get();
     switch (type) {
         case PrefsType::bgMusic:
-            bgMusic = isOn;
             if (sound) sound->bgMusic = isOn;
             if (SoundLoopMan* loop = SoundLoopMan::Get()) loop->SetState(isOn);
             break;
         case PrefsType::shake:
-            shake = isOn;
             if (sound) sound->shake = isOn;
             break;
         case PrefsType::keypadTone:
-            keypadTone = isOn;
             if (sound) sound->keypadTone = isOn;
             break;
         default:
-            return;
+            break;
     }
-    PlayerPrefs::SetInt(PrefsTypeName(type), isOn ? 0 : 1);
-    SetCount(type, isOn ? 0 : 1);
 }
 
 void GameManager::SetScore(int value, bool isRightNow) {
@@ -208,88 +156,6 @@ void GameManager::AddScore(int value, bool isRightNow) {
 void GameManager::SetScoreMul(int mul) {
     scoreMul = mul;
     if (mul == 1) SetPropUIEnabled(true);
-}
-
-void GameManager::Play() {
-    if (isFirstTime || score() == 0) {
-        NewGame();
-        return;
-    }
-    UIManager::Instance()->ShowWindow(WindowType::ContinueWindow, std::make_shared<ContinueData>(level(), score()));
-}
-
-void GameManager::NewGame() {
-    PlayerPrefs::SetInt("level", 1);
-    PlayerPrefs::SetInt("score", 0);
-    NewLevelA();
-}
-
-void GameManager::ContinueGame() { NewLevelA(); }
-
-void GameManager::ContinueGame(int lv, int sc) {
-    PlayerPrefs::SetInt("level", lv);
-    PlayerPrefs::SetInt("score", sc);
-    NewLevelA();
-}
-
-void GameManager::NewLevelA() {
-    // Whatever the previous level left scheduled ends with it.
-    EndLevelWork();
-    ++levelSerial_;
-    if (BoardCursor* cursor = gameObject()->GetComponent<BoardCursor>()) cursor->Hide();
-    clearing_ = levelWon_ = false;
-    DestroyCatCount = 200;
-    isBreak = isMove = _isSelectColoring = _isPopOneing = isGameOver = isFirstTime = false;
-    _isBanClickStar = false;
-    scoreMul = 1;
-    SetCount(PrefsType::level, ReadClamped("level", 1, 1, GameData::kMaxLevel));
-    TrackLevel("LevelStart", level());
-    ToGamePanel();
-    SetPropUIEnabled(false);
-    SetScore(ReadClamped("score", 0, 0, std::numeric_limits<int>::max()), true);
-    maxScore = PlayerPrefs::GetInt("maxScore", 0);
-    targetScore = GameData::getTargetScore(level());
-    starTweenShowCount = 0;
-    scoreMul = 1;
-    if (propPanl) propPanl->InitView(level(), targetScore, score());
-    if (giftLevel() < level()) {
-        UIManager::Instance()->ShowWindow(WindowType::PassGiftBagWindow,
-                                          std::make_shared<PassGiftBagData>(level() - 1, giftLevel(), false));
-    } else {
-        StartIntro();
-    }
-}
-
-void GameManager::StartIntro() {
-    // A level-start window closed by leaving: no intro behind the title.
-    if (!isPlaying) return;
-    // An intro still running from a level that was left must not start a
-    // second board when it ends.
-    if (engine::GameObject* old = engine::GameObject::Find("textAnimObj")) {
-        old->name = "textAnimObj (left)";
-        engine::Destroy(old);
-    }
-    engine::Instantiate(textAnimObj);
-}
-
-void GameManager::NewLevelB() {
-    // The player left during the intro: no board behind the title screen.
-    if (!isPlaying) return;
-    auto previous = starsShow;
-    if (previous) previous->ClearBoard();
-    starsShow = std::make_shared<StarsShow>();
-    if (previous) starsShow->SharePools(*previous);
-    starsShow->Init(this, {57, 57});
-    RandomArr::Instance();
-    const int lv = level();
-    if (lv <= 3) {
-        starsShow->NewStarsPosition({}, 4);
-    } else {
-        const int colors = GameData::getColorCount(lv);
-        const std::vector<int> counts = RandomArr::RandElement(100, colors, 12, 28);
-        starsShow->NewStarsPosition(counts, colors);
-    }
-    SoundMan::PlayEffectOnce("星星出现动画");
 }
 
 void GameManager::MouseDownStarHandler(engine::GameObject* obj) {
@@ -418,9 +284,8 @@ bool GameManager::CanUseProps() const {
            !_isBanClickStar && !starsShow->AnyTileFlying() && starsShow->HasTiles();
 }
 
-bool GameManager::CountdownMayEnd() const {
-    // A prop waiting for its tile does not hold the end: it is given back.
-    return !isMove && !isAD && _scores.empty() && flying_.empty() && !(starsShow && starsShow->AnyTileFlying());
+bool GameManager::MoveOnItsWay() const {
+    return isMove || !_scores.empty() || !flying_.empty() || (starsShow && starsShow->AnyTileFlying());
 }
 
 void GameManager::Update() {
@@ -519,147 +384,7 @@ void GameManager::DropQueuedFlyers() {
     _scores.clear();
 }
 
-void GameManager::FlyerStarted(ScoreAnimScript* flyer) { flying_.push_back(flyer); }
-
-void GameManager::FlyerEnded(ScoreAnimScript* flyer) {
-    auto it = std::find(flying_.begin(), flying_.end(), engine::Ref<ScoreAnimScript>(flyer));
-    if (it != flying_.end()) flying_.erase(it);
-}
-
-void GameManager::recheckGameOver() {
-    if (!isPlaying) return;
-    // One countdown at a time. A second one (a prop used during the first
-    // left no group either) would end the level a second time; the prop
-    // already earned its extra countdown by clearing isRecheck.
-    if (recheckRunning_) return;
-    isRecheck = true;
-    // Held from the start when a prop window is already open.
-    isAD = UIManager::Instance()->IsShowing(WindowType::GainPropWindow);
-    recheckRunning_ = true;
-    recheckRoutine_ = StartCoroutine(RecheckCountdown(starsShow));
-}
-
-void GameManager::StopRecheck() {
-    if (recheckRunning_) StopCoroutine(recheckRoutine_);
-    recheckRunning_ = false;
-}
-
-engine::Routine GameManager::RecheckCountdown(std::shared_ptr<StarsShow> board) {
-    int count = 200;
-    while (count > 0) {
-        co_await fUpdate;
-        if (isAD) count = 200;
-        else --count;
-    }
-    // A move still on its way (or a prop waiting for its tile) decides the
-    // board first; its score counts before the target is judged.
-    while (isPlaying && starsShow == board && !CountdownMayEnd()) co_await fUpdate;
-    recheckRunning_ = false;
-    // A countdown of a level that was left (or replaced) ends quietly: the
-    // bonus must not land on the score stored when leaving.
-    if (!isPlaying || starsShow != board || !board) co_return;
-    DisarmProps();
-    board->CheckGameOver(isRecheck, false);
-}
-
-void GameManager::BeginClear(int bonus) {
-    clearing_ = true;
-    clearBonus_ = bonus;
-    // The level is over from here: props and the board's checks are done.
-    SetIsGameOver(true);
-}
-
-void GameManager::ApplyClearBonus(int bonus) {
-    // Paid once, by the level whose clear owes it.
-    if (!clearing_) return;
-    clearing_ = false;
-    AddScore(bonus, true);
-    CheckGameVictoryFailure();
-}
-
-void GameManager::CheckGameVictoryFailure() {
-    if (!isBreak) {
-        if (score() >= targetScore) Victory();
-        else Failure();
-    }
-    TrackLevel("LevelEnd", level());
-}
-
-void GameManager::Victory() {
-    if (maxScore < score()) PlayerPrefs::SetInt("maxScore", score());
-    maxScore = score();
-    PlayerPrefs::SetInt("score", score());
-    PlayerPrefs::SetInt("level", level() + 1);
-    PlayerPrefs::SetInt("isFirstTime", 1);
-    levelWon_ = true;
-    if (rankRunning_) StopCoroutine(rankRoutine_);
-    rankRunning_ = true;
-    rankRoutine_ = StartCoroutine(rankClear());
-}
-
-engine::Routine GameManager::rankClear() {
-    for (int i = 0; i < 20; ++i) co_await fUpdate;
-    if (shake)
-        if (SoundMan* s = SoundMan::Get()) s->ShakePlay();
-    SoundMan::PlayEffect("stageClear");
-    for (int i = 0; i < 50; ++i) co_await fUpdate;
-    rankRunning_ = false;
-    // Left during the celebration: the player is on the title screen and
-    // starts the next level from there.
-    if (!isPlaying) co_return;
-    ContinueGame();
-}
-
-void GameManager::Failure() {
-    if (propPanl) propPanl->ShowOrHideReward(true);
-    isBreak = true;
-    // The lost attempt's points go with it: the run goes on (or is put
-    // aside by a new game) at the level-start score.
-    const int customs = propPanl ? propPanl->customsScore() : score();
-    SetCount(PrefsType::score, customs);
-    if (lostRunning_) StopCoroutine(lostRoutine_);
-    lostRunning_ = true;
-    lostRoutine_ = StartCoroutine(LostMoment(customs));
-}
-
-engine::Routine GameManager::LostMoment(int customs) {
-    // "No more moves" over the board for a moment, then the way on.
-    if (propPanl)
-        propPanl->ShowBoardMessage(GameLanguage::GameLanguageLocalizationManager::Instance()->GetString("NoMoreMoves"));
-    for (int i = 0; i < kLostMomentSteps; ++i) co_await fUpdate;
-    lostRunning_ = false;
-    if (!isPlaying) co_return;
-    UIManager::Instance()->ShowWindow(WindowType::ContinueWindow, std::make_shared<ContinueData>(level(), customs));
-}
-
-void GameManager::GameBreak() {
-    if (!isPlaying) return;
-    // Leaving settles the level as if the player had waited for what was on
-    // its way: the coins of the last move, and a clear that had begun.
-    SettleLevel();
-    if (levelWon_) {
-        // Won before leaving: the run goes on at the next level with its
-        // total, as Victory stored it.
-        SetCount(PrefsType::level, level() + 1);
-        SetCount(PrefsType::score, score());
-    } else {
-        SetCount(PrefsType::level, level());
-        SetCount(PrefsType::score, propPanl ? propPanl->customsScore() : score());
-    }
-    EndLevelWork();
-    isMove = false;
-    DestroyCatCount = 200;
-    _isPopOneing = _isSelectColoring = _isBanClickStar = false;
-    // The tiles leave quietly and pay nothing.
-    if (starsShow) starsShow->DestroyRemainStars(true);
-    isGameOver = true;
-    SetPropUIEnabled(false);
-    isBreak = true;
-    ToTitle();
-    CloseLevelWindows();
-}
-
-void GameManager::SettleLevel() {
+void GameManager::SettleMove() {
     int coins = 0;
     if (starsShow) coins += starsShow->SettlePendingPops();
     // A flyer brings 10 coins when it lands; its score goes with the
@@ -671,27 +396,20 @@ void GameManager::SettleLevel() {
     for (auto& f : std::vector<engine::Ref<ScoreAnimScript>>(flying_))
         if (f) f->Cancel();
     flying_.clear();
-    if (clearing_) ApplyClearBonus(clearBonus_);
 }
 
-void GameManager::EndLevelWork() {
-    StopRecheck();
-    if (rankRunning_) StopCoroutine(rankRoutine_);
-    rankRunning_ = false;
-    if (lostRunning_) StopCoroutine(lostRoutine_);
-    lostRunning_ = false;
+void GameManager::EndMoveWork() {
     moveSeq_.Kill();
     moveSeq_ = {};
     DropQueuedFlyers();
     CloseSelectColorBar();
 }
 
-void GameManager::CloseLevelWindows() {
-    if (!UIManager::IsInstantiated() && !engine::FindObjectOfType<UIManager>()) return;
-    UIManager* ui = UIManager::Instance();
-    for (WindowType t : {WindowType::GainPropWindow, WindowType::PassGiftBagWindow, WindowType::ContinueWindow,
-                         WindowType::SettingWindow})
-        if (ui->IsShowing(t) && ui->GetWindow(t)) ui->HideWindow(t);
+void GameManager::FlyerStarted(ScoreAnimScript* flyer) { flying_.push_back(flyer); }
+
+void GameManager::FlyerEnded(ScoreAnimScript* flyer) {
+    auto it = std::find(flying_.begin(), flying_.end(), engine::Ref<ScoreAnimScript>(flyer));
+    if (it != flying_.end()) flying_.erase(it);
 }
 
 void GameManager::ToTitle() {

@@ -1,12 +1,14 @@
-// The game controller: the eleven persisted counters, the switch between the
-// title screen and the game screen, the life of a level (start, board
-// generation, play, the no-move countdown, victory, failure, leaving), tap
-// routing by prop mode, the score and its multiplier, the drop and shift
-// sequence after every move, the back key and the game-pass request cycle.
+// The game controller, the facade the rest of the game calls: the switch
+// between the title screen and the game screen, tap routing by prop mode,
+// the score and its multiplier, the drop and shift sequence after every
+// move, the score flyers, the back key and the game-pass request cycle. Its
+// two other parts are its own: the counters and their persistence
+// (GameCounters, a base, so the counters are its members) and the life of
+// a level (LevelFlow: start, countdown, victory, failure, leaving), whose
+// operations it passes on under the names it has always had.
 // Timers count fixed steps (50 per second).
 #pragma once
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "engine/tween/DOTween.h"
 #include "game/frame/BackKey.h"
 #include "game/frame/SingletonComponent.h"
+#include "game/puzzle/GameCounters.h"
+#include "game/puzzle/LevelFlow.h"
 #include "game/puzzle/PrefsType.h"
 
 class Cat;
@@ -30,7 +34,7 @@ namespace vesk {
 class GCBase;
 }
 
-class GameManager : public VeskGames::Singleton::SingletonComponent<GameManager> {
+class GameManager : public VeskGames::Singleton::SingletonComponent<GameManager>, public GameCounters {
 public:
     // Set in the scene.
     engine::Ref<StartPanel> startPanl;
@@ -41,17 +45,13 @@ public:
 
     engine::TemplatePtr _selectColor;
     float sizeScale = 0.00625f;
-    bool isFirstTime = false;
     bool isPlaying = false;
     bool isBreak = false;
     bool isMove = false;
-    std::array<int, kPrefsTypeCount> ppsDic{};
     std::vector<engine::Ref<ScoreAnimScript>> _scores;
     std::shared_ptr<StarsShow> starsShow;
     int targetScore = 0;
-    int maxScore = 0;
     int scoreMul = 1;
-    bool bgMusic = false, shake = false, keypadTone = false;
     bool _isSelectColoring = false, _isBanClickStar = false, _isPopOneing = false;
     bool isGameOver = true;
     int starTweenShowCount = 0;
@@ -64,45 +64,43 @@ public:
     bool corSaret = false;
     bool isInit = false;
 
-    // Counters.
-    int coinCount() const { return ppsDic[int(PrefsType::coinCount)]; }
-    int level() const { return ppsDic[int(PrefsType::level)]; }
-    int score() const { return ppsDic[int(PrefsType::score)]; }
-    int giftLevel() const { return ppsDic[int(PrefsType::giftLevel)]; }
-    int randomCount() const { return ppsDic[int(PrefsType::randomCount)]; }
-    int selectColorCount() const { return ppsDic[int(PrefsType::selectColorCount)]; }
-    int popOneCount() const { return ppsDic[int(PrefsType::popOneCount)]; }
-    int coinAddCount() const { return ppsDic[int(PrefsType::coinAddCount)]; }
-    bool BgMusic() const { return bgMusic; }
-    bool Shake() const { return shake; }
-    bool KeypadTone() const { return keypadTone; }
+    // The counters (coinCount(), level(), SetCount, setBool, ...) are GameCounters'.
 
-    void SetCount(PrefsType type, int count);
-    void AddOrSubCount(PrefsType type, int delta);
-    int GetCount(PrefsType type) const { return ppsDic[int(type)]; }
-    void setBool(PrefsType type, bool isOn);
-
+    // The score shown during a level; the stored one stays the level-start
+    // score until the level ends.
     void SetScore(int value, bool isRightNow);
     void AddScore(int value, bool isRightNow);
     void SetScoreMul(int mul);
 
-    // Flow.
-    void Play();
-    void NewGame();
-    void ContinueGame();
-    void ContinueGame(int level, int score);
-    void NewLevelA();
-    void NewLevelB();
-    void GameBreak();
-    void CheckGameVictoryFailure();
-    void Victory();
-    void Failure();
-    void recheckGameOver();
+    // The life of a level (LevelFlow).
+    void Play() { flow_.Play(); }
+    void NewGame() { flow_.NewGame(); }
+    void ContinueGame() { flow_.ContinueGame(); }
+    void ContinueGame(int level, int score) { flow_.ContinueGame(level, score); }
+    void NewLevelA() { flow_.NewLevelA(); }
+    void NewLevelB() { flow_.NewLevelB(); }
+    // Leaving a level for the title (the settings' return button).
+    void GameBreak() { flow_.GameBreak(); }
+    void CheckGameVictoryFailure() { flow_.CheckGameVictoryFailure(); }
+    void Victory() { flow_.Victory(); }
+    void Failure() { flow_.Failure(); }
+    // The no-move countdown (4 s, held while isAD).
+    void recheckGameOver() { flow_.recheckGameOver(); }
+    // The level intro; its end generates the board.
+    void StartIntro() { flow_.StartIntro(); }
+    // The end-of-level clear: the bonus is owed from BeginClear until it is
+    // paid once (by the clear's last tile, or at once when leaving).
+    void BeginClear(int bonus) { flow_.BeginClear(bonus); }
+    void ApplyClearBonus(int bonus) { flow_.ApplyClearBonus(bonus); }
+    // Counts the levels started in this run; what a level schedules for
+    // later checks it is still the level it was made for.
+    int LevelSerial() const { return flow_.LevelSerial(); }
+    // How long "No more moves" shows before a lost level offers its retry.
+    static constexpr int kLostMomentSteps = LevelFlow::kLostMomentSteps;
+
     void ToTitle();
     void ToStartPanel();
     void ToGamePanel();
-    // The level intro; its end generates the board.
-    void StartIntro();
 
     // Board hooks.
     void MouseDownStarHandler(engine::GameObject* obj);
@@ -135,22 +133,12 @@ public:
     // A prop may act now: the level is playing, its board has appeared and
     // nothing moves (props waiting for their tile are the HUD's concern).
     bool CanUseProps() const;
-    // Counts the levels started in this run; what a level schedules for
-    // later checks it is still the level it was made for.
-    int LevelSerial() const { return levelSerial_; }
     // The select-colour bar while it is open, else null.
     engine::GameObject* SelectColorBar() const { return selectBar_.get(); }
     void CloseSelectColorBar();
     // An armed pop-one or recolour (and its open bar) that has not acted is
     // given back; the end of the level's countdown does this.
     void DisarmProps();
-    // How long "No more moves" shows before a lost level offers its retry.
-    static constexpr int kLostMomentSteps = 80;
-
-    // The end-of-level clear: the bonus is owed from BeginClear until it is
-    // paid once (by the clear's last tile, or at once when leaving).
-    void BeginClear(int bonus);
-    void ApplyClearBonus(int bonus);
 
     void Start() override;
     void Update() override;
@@ -158,8 +146,12 @@ public:
 
 protected:
     void AwakeValidly() override;
+    void OnCountChanged(PrefsType type, int count) override;
+    void OnSwitchChanged(PrefsType type, bool isOn) override;
 
 private:
+    friend class LevelFlow;
+
     void Pop(engine::GameObject* obj);
     void PopOneHandler(engine::GameObject* obj);
     void CreateSelectColorBar(engine::GameObject* obj);
@@ -167,41 +159,26 @@ private:
     void CompleteMove();
     void DropQueuedFlyers();
     bool HudActive() const;
-    // The countdown's last check waits until nothing of the level is still
-    // on its way (a move, its flyers, a prop waiting for its tile).
-    bool CountdownMayEnd() const;
-    void StopRecheck();
-    // What leaving owes the player: coins of the pops and flyers still on
-    // their way, and the bonus of a clear that has begun.
-    void SettleLevel();
-    // Stops everything the level scheduled (countdown, celebration, the drop
-    // and shift sequence, flyers, the colour bar).
-    void EndLevelWork();
-    void CloseLevelWindows();
+    // A move, its flyers or a shuffle flight are still on their way.
+    bool MoveOnItsWay() const;
+    // What the last move still owes when its level is left: the coins of
+    // the pops and flyers on their way, paid at once; the flyers go.
+    void SettleMove();
+    // Stops the drop and shift sequence and the queued flyers, and closes
+    // the colour bar.
+    void EndMoveWork();
     bool BackPressed();
 
     engine::Routine PlayScores();
-    engine::Routine RecheckCountdown(std::shared_ptr<StarsShow> board);
-    engine::Routine rankClear();
     engine::Routine PopRedCooldown(int seconds);
-    engine::Routine LostMoment(int customs);
 
+    LevelFlow flow_{*this};
     engine::Coroutine scoreRoutine_;
     engine::Coroutine cooldownRoutine_;
-    engine::Coroutine recheckRoutine_;
-    engine::Coroutine rankRoutine_;
     bool scoreRoutineRunning_ = false;
-    bool recheckRunning_ = false;
-    bool rankRunning_ = false;
-    engine::Coroutine lostRoutine_;
-    bool lostRunning_ = false;
     BackKey::Hook backKey_;
     engine::Sequence moveSeq_;
     engine::Ref<engine::GameObject> selectBar_;
-    int levelSerial_ = 0;
-    bool clearing_ = false;   // the clear's bonus is still owed
-    bool levelWon_ = false;   // Victory stored this level as won
-    int clearBonus_ = 0;
     std::vector<engine::Ref<ScoreAnimScript>> flying_;
     engine::WaitForFixedUpdate fUpdate;
     engine::WaitForSeconds ws{0.02f};
