@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/TestInput.h"
 #include "engine/net/Http.h"
 #include "engine/render/FrameRenderer.h"
@@ -42,7 +43,8 @@ int RunHeadless(const Options& options) {
     if (!options.showAd.empty()) StartDebugAd(options.showAd);
     const float dt = 1.0f / 60.0f;
     TapScript taps(options.taps, {[](engine::Vector2 at) { engine::input::TestInput::ClickAt(at); },
-                                  [](engine::input::KeyCode key) { engine::input::TestInput::PressKey(key); }});
+                                  [](engine::input::KeyCode key) { engine::input::TestInput::PressKey(key); },
+                                  [](const std::string& text) { engine::input::Input::FeedText(text); }});
     while (taps.state() == TapScript::State::Running) {
         Frame(dt);
         if (taps.Step() == TapScript::State::Failed) return session.Finish(1);

@@ -16,6 +16,7 @@ public:
     struct Sender {
         std::function<void(engine::Vector2)> click;  // at a screen point
         std::function<void(engine::input::KeyCode)> key;
+        std::function<void(const std::string&)> text;  // typed into the focused field
     };
     enum class State { Running, Done, Failed };
 

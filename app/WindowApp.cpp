@@ -47,7 +47,8 @@ int RunWindow(const Options& options) {
     // then counts from the last of them, as headless.
     engine::platform::Window* w = window.get();
     TapScript taps(options.taps, {[w](engine::Vector2 at) { w->PushClick(at); },
-                                  [w](engine::input::KeyCode key) { w->PushKey(key); }});
+                                  [w](engine::input::KeyCode key) { w->PushKey(key); },
+                                  [w](const std::string& text) { w->PushText(text); }});
     float tapsDoneAt = taps.state() == TapScript::State::Done ? 0.0f : -1.0f;
     window->onFrame = [&] {
         const int64_t frames = window->counters().frames;

@@ -65,6 +65,8 @@ public:
     // lies outside the window or the key has no code.
     bool PushClick(Vector2 screen);
     bool PushKey(input::KeyCode key);
+    // Typed text, as the window system's text events.
+    bool PushText(const std::string& text);
 
     // FrameHost
     void PumpEvents() override;
