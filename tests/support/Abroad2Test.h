@@ -182,6 +182,12 @@ protected:
         return false;
     }
     bool Tipped(const std::string& key) const { return TippedText(abroad2::Text(key)); }
+    bool TippedAnything() const {
+        auto lines = Logs();
+        for (size_t i = mark_; i < lines.size(); ++i)
+            if (lines[i].text.starts_with("tip: ")) return true;
+        return false;
+    }
     void MarkLog() { mark_ = Logs().size(); }
 
     std::string LogText() const {

@@ -22,6 +22,7 @@ void Abroad2BubblePlane::Awake() {
         return;
     }
     only_ = this;
+    if (mainBtn) mainBtn->gameObject()->SetActive(false);  // hidden from the start
 }
 
 void Abroad2BubblePlane::OnDestroy() {

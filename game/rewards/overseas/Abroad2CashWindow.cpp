@@ -61,6 +61,9 @@ void Abroad2CashWindow::RefreshData() {
     Abroad2Manager* m = Abroad2Manager::Instance();
     if (!v || !m->cashModel) return;
     const LoopDownModel& order = *m->cashModel;
+    // The order shown is the manager's: another offer's details shown in
+    // this open window make it that offer's.
+    cashId = order.cashId;
     const LoopModel* model = m->FindLoop(cashId);
     stepId = order.id;
     state = order.type;
