@@ -13,10 +13,16 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/host/HostCallbacks.h"
 #include "engine/net/Http.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/ads/AdConstant.h"
+#include "game/config/AppConfig.h"
 #include "game/puzzle/GameConfigManager.h"
+#include "game/tracking/trackers/TrackingStartup.h"
+
+// The trackers and the error reporter start once, before the first scene.
+ENGINE_RUN_AT_LOAD(&VeskGames::Tracking::TrackingStartup::OnLoad);
 
 namespace morvelith {
 
@@ -64,6 +70,7 @@ bool AppSession::Start(const Options& o) {
         return false;
     }
     GameConfigManager::SetServerBase(o.server);
+    VeskGames::BuildTools::Config::AppConfig::SetServerBase(o.server);
     if (o.seedGiven) {
         engine::Random::InitState(o.seed);
         VeskGames::ad::AdConstant::SeedRandom(o.seed);
@@ -74,7 +81,11 @@ bool AppSession::Start(const Options& o) {
 
 bool AppSession::LoadFirstScene(const std::string& name) {
     engine::SceneManager::LoadScene(name);
-    if (engine::SceneManager::activeSceneName() == name) return true;
+    if (engine::SceneManager::activeSceneName() == name) {
+        // What an Android host does once the game has loaded.
+        engine::host::HostCallbacks::SendMessage("DataTrackingManager", "trackingIOManualInit", "");
+        return true;
+    }
     std::fprintf(stderr, "morvelith: the scene %s could not be loaded\n", name.c_str());
     return false;
 }

@@ -47,7 +47,9 @@ TEST(GameExecutableAds, TheHeadlessPlayerWatchesSkipsOrMeetsFailures) {
             ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
             start = end + 1;
         }
-        if (*c.absent) EXPECT_EQ(r.out.find(c.absent), std::string::npos) << r.out;
+        if (*c.absent) {
+            EXPECT_EQ(r.out.find(c.absent), std::string::npos) << r.out;
+        }
         std::ifstream journal(data / "host_journal.jsonl");
         const std::string text((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find(R"("method":"LoadRewardedAd")"), std::string::npos) << text;

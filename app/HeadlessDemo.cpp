@@ -44,6 +44,7 @@ int RunHeadless(const Options& options) {
     const float dt = 1.0f / 60.0f;
     TapScript taps(options.taps, {[](engine::Vector2 at) { engine::input::TestInput::ClickAt(at); },
                                   [](engine::input::KeyCode key) { engine::input::TestInput::PressKey(key); },
+                                  [](engine::Vector2 at, float n) { engine::input::TestInput::Scroll(at, n); },
                                   [](const std::string& text) { engine::input::Input::FeedText(text); }});
     while (taps.state() == TapScript::State::Running) {
         Frame(dt);

@@ -68,6 +68,17 @@ TEST(GameExecutable, TapsClickInOrderAndAMissingTargetFails) {
     ProcessResult bad = Exec("--headless --frames 1 --data-dir '" + (dir / "b").string() + "' --tap Canvas/NoSuchButton");
     EXPECT_NE(bad.status, 0);
     EXPECT_NE(bad.out.find("--tap Canvas/NoSuchButton: nothing to click"), std::string::npos) << bad.out;
+
+    // A wait at the end is waited out, as anywhere else; --stats says it
+    // does nothing headless.
+    ProcessResult waited = Exec("--headless --seconds 0 --stats --data-dir '" + (dir / "c").string() +
+                                "' --tap Canvas/StartPanel/play --tap wait:2");
+    ASSERT_EQ(waited.status, 0) << waited.out;
+    const size_t at = waited.out.find("game time ");
+    ASSERT_NE(at, std::string::npos) << waited.out;
+    EXPECT_GE(std::stof(waited.out.substr(at + 10)), 2.5f) << waited.out;
+    EXPECT_NE(waited.out.find("--stats draws its overlay in the window; headless it has no effect"), std::string::npos)
+        << waited.out;
 }
 
 TEST(GameExecutable, KeyTapsPressKeysAndAnUnknownKeyIsRefused) {

@@ -30,7 +30,7 @@ const char* UsageText() {
     return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
            "                 [--bot [--levels N]] [--demo | --scene NAME]\n"
-           "                 [--tap PATH|move|wait:S|key:NAME|type:TEXT]...\n"
+           "                 [--tap PATH|move|moves|wait:S|key:NAME|wheel:N|type:TEXT|blur|focus]...\n"
            "                 [--renderer software|accelerated] [--stats]\n"
            "                 [--ads watch|skip|fail|none] [--show-ad rewarded|interstitial|banner|mrec]\n"
            "                 [--server URL] [--ca FILE] [--offline]\n"
@@ -106,6 +106,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--tap") {
             if (!value(v)) return false;
             engine::input::KeyCode key;
+            float f = 0;
+            if (v.rfind("wheel:", 0) == 0 && !ToFloat(v.substr(6), -100, 100, f))
+                return error = "--tap " + v + ": wheel:N wants a number of notches from -100 to 100", false;
             if (v.rfind("key:", 0) == 0 && !KeyFromName(v.substr(4), key))
                 return error = "--tap " + v + ": no such key (Left, Right, Up, Down, Enter, Space, Escape, 0-9, A-Z)",
                        false;

@@ -23,10 +23,12 @@ struct Options {
     std::string scene = "Main";  // the game; "Demo" shows the UI showcase
     bool bot = false;
     int levels = -1;
-    // Headless: clicks in order, each once its target shows ("move": the
-    // best group on the idle board; "wait:S": S seconds more before the
-    // next; "key:NAME": a key pressed and released), before the frames or
-    // seconds run.
+    // Clicks in order, each once its target shows ("move": the best group
+    // on the idle board; "moves": the best group each time the board is
+    // idle, until no group is left; "wait:S": S seconds more before the
+    // next; "key:NAME": a key pressed and released; "wheel:N": the mouse
+    // wheel N notches over the middle of the screen, negative toward the
+    // player; "blur", "focus": the app loses or regains focus), before the frames or seconds run.
     std::vector<std::string> taps;
     // Window: "software" (drawing on the window's surface; the default and
     // the cheapest without a GPU) or "accelerated" (GPU). Also from the

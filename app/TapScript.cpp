@@ -6,7 +6,9 @@
 
 #include "app/Options.h"
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/input/TestInput.h"
@@ -30,59 +32,80 @@ TapScript::TapScript(std::vector<std::string> taps, Sender sender)
     if (taps_.empty()) state_ = State::Done;
 }
 
-bool TapScript::TryTap(const std::string& tap) {
+TapScript::Tapped TapScript::TryTap(const std::string& tap) {
     using engine::input::TestInput;
     if (tap.rfind("key:", 0) == 0) {
         engine::input::KeyCode key = engine::input::KeyCode::None;
-        if (!KeyFromName(tap.substr(4), key)) return false;  // names are checked by the options
+        if (!KeyFromName(tap.substr(4), key)) return Tapped::NotYet;  // names are checked by the options
         sender_.key(key);
-        return true;
+        return Tapped::Done;
     }
     if (tap.rfind("type:", 0) == 0) {
         // Into the field a click before focused; not before it has focus.
         bool focused = false;
         for (auto* field : engine::FindObjectsOfType<engine::ui::InputField>()) focused = focused || field->isFocused();
-        if (!focused || !sender_.text) return false;
+        if (!focused || !sender_.text) return Tapped::NotYet;
         sender_.text(tap.substr(5));
-        return true;
+        return Tapped::Done;
     }
-    if (tap == "move") {
-        if (!GameManager::IsInstantiated() || !GameManager::Instance()->IsBoardIdle()) return false;
+    if (tap == "blur" || tap == "focus") {
+        // The app going to the background and coming back, as the window
+        // system reports it.
+        engine::Engine::SetFocus(tap == "focus");
+        return Tapped::Done;
+    }
+    if (tap.rfind("wheel:", 0) == 0) {
+        // "wheel:N": N notches (negative: toward the player, down a list)
+        // over the middle of the screen.
+        sender_.wheel({float(engine::Screen::width) / 2, float(engine::Screen::height) / 2},
+                      std::strtof(tap.c_str() + 6, nullptr));
+        return Tapped::Done;
+    }
+    if (tap == "move" || tap == "moves") {
+        if (!GameManager::IsInstantiated() || !GameManager::Instance()->IsBoardIdle()) return Tapped::NotYet;
         StarsShow* board = GameManager::Instance()->starsShow.get();
         const int p = PuzzleBot::ChooseMove(board->catPosition);
         Cat* tile = p >= 0 ? board->TileAt(p) : nullptr;
-        if (!tile) return false;
+        // "moves" plays until no group is left.
+        if (!tile) return tap == "moves" ? Tapped::Done : Tapped::NotYet;
         sender_.click(TestInput::ScreenCenterOf(tile->gameObject()));
-        return true;
+        return tap == "moves" ? Tapped::Again : Tapped::Done;
     }
     engine::GameObject* go = engine::GameObject::Find(tap);
-    if (!go || !go->activeInHierarchy()) return false;
-    if (auto* button = go->GetComponent<engine::ui::Button>(); button && !button->IsInteractable()) return false;
+    if (!go || !go->activeInHierarchy()) return Tapped::NotYet;
+    if (auto* button = go->GetComponent<engine::ui::Button>(); button && !button->IsInteractable())
+        return Tapped::NotYet;
     // Only once nothing covers it: a click on whatever lies above would be
     // another click than the one asked for.
     engine::ui::Canvas::ForceUpdateCanvases();
     engine::GameObject* hit = TestInput::HitAt(go);
-    if (!hit || !hit->transform()->IsChildOf(go->transform())) return false;
+    if (!hit || !hit->transform()->IsChildOf(go->transform())) return Tapped::NotYet;
     sender_.click(TestInput::ScreenCenterOf(go));
-    return true;
+    return Tapped::Done;
 }
 
 TapScript::State TapScript::Step() {
     while (state_ == State::Running) {
-        if (next_ >= taps_.size()) return state_ = State::Done;
         if (engine::Application::quitRequested) return state_ = State::Done;
-        const std::string& tap = taps_[next_];
         const float now = engine::Time::time;
+        if (next_ >= taps_.size()) {
+            // A wait at the end is waited out like any other.
+            if (trailingWait_ && now < readyAt_) return state_;
+            return state_ = State::Done;
+        }
+        const std::string& tap = taps_[next_];
         if (startedAt_ < 0) startedAt_ = now;
         if (tap.rfind("wait:", 0) == 0) {
             // "wait:S": S more seconds before the next click.
             readyAt_ = now + std::max(0.0f, std::strtof(tap.c_str() + 5, nullptr));
+            trailingWait_ = true;
             ++next_;
             startedAt_ = -1;
             continue;
         }
         if (now < readyAt_) return state_;
-        if (!TryTap(tap)) {
+        const Tapped tapped = TryTap(tap);
+        if (tapped == Tapped::NotYet) {
             if (now - startedAt_ > kGiveUp) {
                 std::fprintf(stderr, "morvelith: --tap %s: nothing to click after %.0f s\n", tap.c_str(),
                              double(kGiveUp));
@@ -94,8 +117,9 @@ TapScript::State TapScript::Step() {
         // In its place among the log lines (stderr) when both go to one pipe.
         std::fflush(stdout);
         readyAt_ = now + kPause;
-        ++next_;
+        trailingWait_ = false;
         startedAt_ = -1;
+        if (tapped == Tapped::Done) ++next_;
         return state_;
     }
     return state_;

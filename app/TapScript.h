@@ -16,6 +16,7 @@ public:
     struct Sender {
         std::function<void(engine::Vector2)> click;  // at a screen point
         std::function<void(engine::input::KeyCode)> key;
+        std::function<void(engine::Vector2, float)> wheel;  // notches at a screen point
         std::function<void(const std::string&)> text;  // typed into the focused field
     };
     enum class State { Running, Done, Failed };
@@ -27,12 +28,14 @@ public:
     State state() const { return state_; }
 
 private:
-    bool TryTap(const std::string& tap);
+    enum class Tapped { NotYet, Done, Again };  // Again: clicked, the step goes on
+    Tapped TryTap(const std::string& tap);
 
     std::vector<std::string> taps_;
     Sender sender_;
     size_t next_ = 0;
     float readyAt_, startedAt_ = -1;
+    bool trailingWait_ = false;  // the last step was a wait, not a click
     State state_ = State::Running;
 };
 

@@ -48,6 +48,7 @@ int RunWindow(const Options& options) {
     engine::platform::Window* w = window.get();
     TapScript taps(options.taps, {[w](engine::Vector2 at) { w->PushClick(at); },
                                   [w](engine::input::KeyCode key) { w->PushKey(key); },
+                                  [w](engine::Vector2 at, float n) { w->PushWheel(at, n); },
                                   [w](const std::string& text) { w->PushText(text); }});
     float tapsDoneAt = taps.state() == TapScript::State::Done ? 0.0f : -1.0f;
     window->onFrame = [&] {

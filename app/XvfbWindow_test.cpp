@@ -1,8 +1,9 @@
 // The game in a real X window (a private Xvfb server), played end to end
-// through the window's own event path: the scripted clicks are queued as
-// window-system events, the ad SDK stand-in draws its rewarded video in the
-// window, and the prop is granted only when the video was watched. Skipped
-// where Xvfb is not installed.
+// through the window's own event path: the scripted clicks, keys and wheel
+// turns are queued as window-system events, the ad SDK stand-in draws its
+// rewarded video in the window, and the prop is granted only when the video
+// was watched; the back key closes the window on top before anything else.
+// Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -91,6 +92,59 @@ struct Viewer {
 };
 
 class XvfbWindowTest : public ::testing::TestWithParam<Viewer> {};
+
+// Saved Games scrolled by the wheel, a run chosen by the keys and resumed
+// after its video; then the back key over each window: the level's gift
+// window, the settings it opens in the level, and on the title Saved Games,
+// the settings and the continue window (each closes, the game goes on);
+// on the bare title it quits.
+TEST(XvfbWindow, TheWheelTheKeysAndTheBackKeyInTheWindow) {
+    const std::string xvfb = FindXvfb();
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb server(xvfb);
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+
+    const fs::path data = fs::path(engine::Application::persistentDataPath) / "app-xvfb" / "back";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    {
+        std::ofstream runs(data / "RecordsData.json");
+        runs << R"({"_list": [)";
+        for (int i = 0; i < 12; ++i)
+            runs << (i ? "," : "") << R"({"level": )" << 10 + i << R"(, "score": )" << 90000 - i * 1000
+                 << R"(, "rank": )" << i + 1 << "}";
+        runs << "]}";
+    }
+    const std::string taps =
+        // Three notches down the list: the top run in view is the fourth
+        // (level 13); Down selects it, Enter resumes it after the video.
+        "--tap Canvas/StartPanel/record --tap wheel:-3 --tap key:Down --tap key:Enter "
+        "--tap wait:6 --tap AdOverlay/Rewarded/close "
+        // The level's gift window: Escape closes it and the level goes on.
+        "--tap wait:1 --tap key:Escape --tap move "
+        // No window: Escape opens the settings; leaving by its button.
+        "--tap key:Escape --tap Window/SettingWindow/Content/toMain "
+        // On the title, a board having shown: each window closes first.
+        "--tap Canvas/StartPanel/record --tap key:Escape --tap Canvas/StartPanel/setting --tap key:Escape "
+        "--tap Canvas/StartPanel/play --tap key:Escape --tap key:Escape";
+    const testsupport::ProcessResult r =
+        testsupport::RunGameWith("DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+                                 "--offline --seed 3 " + taps + " --seconds 30 --data-dir '" + data.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(r.out.find("running headless"), std::string::npos) << "no window was opened\n" << r.out;
+    EXPECT_NE(r.out.find(R"(trackEvent:LevelStart, jsonParams:{"level": "13"})"), std::string::npos)
+        << "the run scrolled to and chosen\n" << r.out;
+    EXPECT_NE(r.out.find("tap: Window/SettingWindow/Content/toMain"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("tap: Canvas/StartPanel/setting"), std::string::npos) << "Saved Games closed, no quit\n"
+                                                                           << r.out;
+    const size_t lastEscape = r.out.rfind("tap: key:Escape");
+    ASSERT_NE(lastEscape, std::string::npos);
+    const size_t end = r.out.find("game: ", lastEscape);
+    ASSERT_NE(end, std::string::npos) << r.out;
+    const float gameTime = std::stof(r.out.substr(r.out.find("game time ", end) + 10));
+    const float escapedAt = std::stof(r.out.substr(r.out.find(" at ", lastEscape) + 4));
+    EXPECT_LT(gameTime - escapedAt, 5) << "the bare title's back key quit, not the 30 s\n" << r.out;
+}
 
 // Ten shuffles use up the prop; one more opens the gain-prop window, whose
 // video button starts the rewarded video in the window.

@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
         std::fputs(morvelith::UsageText(), stdout);
         return 0;
     }
+    if (options.headless && options.stats)
+        std::fprintf(stderr, "morvelith: --stats draws its overlay in the window; headless it has no effect\n");
     if (options.headless && options.bot) return morvelith::RunBot(options);
     return options.headless ? morvelith::RunHeadless(options) : morvelith::RunWindow(options);
 }

@@ -1,48 +1,76 @@
 # Layers enforced by the build.
 #
 # A layer is a set of source folders with the layers it may use. Every
-# layer gets an include tree of its own, build/layers/<layer>/, that holds
-# links to its own folders only (a folder that holds another layer's folder
-# is linked file by file, without that folder). A library layer compiles
-# against its own tree and the trees of the layers it uses, transitively;
-# the source root is not on its include path, so an include of anything
-# else fails to compile. The build step `layer_includes` reads the includes
-# of every file of every layer (headers that no source of their own layer
-# includes among them) against the same graph, and takes SDL headers only
-# in the layers marked SDL.
+# target compiles with the source root on its include path, so includes are
+# written from it ("engine/ui/Button.h") and compiler messages name the
+# source files. What a layer may include is checked by the build step
+# `layer_check` (cmake/CheckLayers.cmake): it reads the includes of every
+# file of every layer, headers that no source of their own layer includes
+# among them, against the graph declared here, and fails the build on an
+# include of a layer that is not used, directly or through others, and on
+# SDL headers outside the layers marked SDL. It also fails while
+# docs/layers.md, the table printed from the declarations, is out of date.
 #
-#   morvelith_module(<name> DIRS <dir>... [USES <layer>...] [SDL]
+#   morvelith_module(<name> DIRS <dir>... DOC <text> [USES <layer>...] [SDL]
 #                    [PUBLIC_LIBS <lib>...] [PRIVATE_LIBS <lib>...])
-#     a library layer: one OBJECT library of the *.cpp files of its folders
-#     (an INTERFACE library while it has none).
-#   morvelith_layer(<name> DIRS <dir>... [USES <layer>...])
-#     a layer whose targets are made elsewhere (programs); only its tree
-#     and its includes are looked after here.
+#     a library layer: one STATIC library of the *.cpp files of its folders
+#     (an INTERFACE library while it has none). USES names layers declared
+#     above it; DOC is its line in the table (no ';'). It links the
+#     libraries it uses whole, so a program that links it (morvelith_link)
+#     gets every object of it and of everything below: the static
+#     registrations (components, host classes, reset hooks, systems) hold.
+#   morvelith_layer(<name> DIRS <dir>... DOC <text> [USES <layer>...])
+#     a layer whose targets are made elsewhere (programs); only its
+#     includes are looked after here.
 #   morvelith_finish_layers()
-#     after all declarations: checks the graph, makes the trees and the
-#     libraries, and the include check.
+#     after all declarations: makes the libraries, the check and the
+#     table.
+#   morvelith_link(<target> <module>...)
+#     links existing modules whole into <target>.
+#   morvelith_link_layer(<target> <layer>)
+#     links the modules a layer uses into <target>, a program of its own.
+#   morvelith_link_included(<target> <file>...)
+#     links the modules whose headers those files include, following the
+#     includes of headers under tests/ (a program made of a few test files).
 #
-# A layer whose folders do not exist yet is skipped (the planned ones), and
-# so are the layers it uses that do not exist.
+# A folder inside another layer's folder belongs to the outer layer unless
+# it has a line of its own. A layer whose folders do not exist yet is
+# skipped (the planned ones), and so are the layers it uses that do not
+# exist.
 
-set(MORVELITH_LAYER_DIR "${CMAKE_BINARY_DIR}/layers")
+set(MORVELITH_LAYER_TABLE "${CMAKE_SOURCE_DIR}/docs/layers.md")
+include("${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake")
 
 function(_morvelith_declare kind name)
-  cmake_parse_arguments(L "SDL" "" "DIRS;USES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(L "SDL" "DOC" "DIRS;USES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   if(NOT L_DIRS)
     message(FATAL_ERROR "layer ${name}: no DIRS")
+  endif()
+  if(NOT L_DOC)
+    message(FATAL_ERROR "layer ${name}: no DOC (its purpose, one line of docs/layers.md)")
+  endif()
+  if(L_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "layer ${name}: unknown arguments ${L_UNPARSED_ARGUMENTS} (a ';' in DOC splits it)")
   endif()
   get_property(all GLOBAL PROPERTY MORVELITH_LAYERS)
   if(name IN_LIST all)
     message(FATAL_ERROR "layer ${name} declared twice")
   endif()
+  # Bottom-up: what a layer uses is declared above it (so the order of
+  # declaration is an order of linking, and the graph has no cycle).
+  foreach(u IN LISTS L_USES)
+    if(NOT u IN_LIST all)
+      message(FATAL_ERROR "layer ${name} uses ${u}, which is not declared above it")
+    endif()
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY MORVELITH_LAYERS ${name})
-  set_property(GLOBAL PROPERTY MORVELITH_LAYER_${name}_KIND ${kind})
-  set_property(GLOBAL PROPERTY MORVELITH_LAYER_${name}_DIRS ${L_DIRS})
-  set_property(GLOBAL PROPERTY MORVELITH_LAYER_${name}_USES ${L_USES})
-  set_property(GLOBAL PROPERTY MORVELITH_LAYER_${name}_SDL ${L_SDL})
-  set_property(GLOBAL PROPERTY MORVELITH_LAYER_${name}_PUBLIC_LIBS ${L_PUBLIC_LIBS})
-  set_property(GLOBAL PROPERTY MORVELITH_LAYER_${name}_PRIVATE_LIBS ${L_PRIVATE_LIBS})
+  foreach(p KIND DIRS USES SDL DOC PUBLIC_LIBS PRIVATE_LIBS)
+    set(v "${L_${p}}")
+    if(p STREQUAL "KIND")
+      set(v ${kind})
+    endif()
+    set_property(GLOBAL PROPERTY MORVELITH_LAYER_${name}_${p} "${v}")
+  endforeach()
 endfunction()
 
 macro(morvelith_module name)
@@ -72,65 +100,7 @@ function(_morvelith_closure name out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Depth-first search for a cycle through `name`; `path` is the chain so far.
-function(_morvelith_find_cycle name path)
-  if(name IN_LIST path)
-    list(APPEND path ${name})
-    list(JOIN path " -> " chain)
-    message(FATAL_ERROR "layers: cycle ${chain}")
-  endif()
-  get_property(done GLOBAL PROPERTY MORVELITH_LAYER_${name}_ACYCLIC)
-  if(done)
-    return()
-  endif()
-  list(APPEND path ${name})
-  get_property(uses GLOBAL PROPERTY MORVELITH_LAYER_${name}_USES)
-  foreach(u IN LISTS uses)
-    _morvelith_find_cycle(${u} "${path}")
-  endforeach()
-  set_property(GLOBAL PROPERTY MORVELITH_LAYER_${name}_ACYCLIC TRUE)
-endfunction()
-
-# Links `rel` (a folder relative to the source root) into `tree`, leaving
-# out the folders listed in `skip` (other layers' folders inside it).
-function(_morvelith_link_folder tree rel skip)
-  set(inside "")
-  foreach(s IN LISTS skip)
-    string(FIND "${s}" "${rel}/" at)
-    if(at EQUAL 0)
-      list(APPEND inside ${s})
-    endif()
-  endforeach()
-  get_filename_component(parent "${tree}/${rel}" DIRECTORY)
-  file(MAKE_DIRECTORY "${parent}")
-  if(NOT inside)
-    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${rel}" "${tree}/${rel}" SYMBOLIC)
-    return()
-  endif()
-  file(MAKE_DIRECTORY "${tree}/${rel}")
-  # Entry by entry: a new file here makes CMake run again, and link it.
-  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}"
-    "${CMAKE_SOURCE_DIR}/${rel}/*")
-  foreach(e IN LISTS entries)
-    if(e IN_LIST inside OR e MATCHES "\\.(cpp|c)$")
-      continue()
-    endif()
-    set(holds FALSE)
-    foreach(s IN LISTS inside)
-      string(FIND "${s}" "${e}/" at)
-      if(at EQUAL 0)
-        set(holds TRUE)
-      endif()
-    endforeach()
-    if(holds)
-      _morvelith_link_folder("${tree}" "${e}" "${inside}")
-    else()
-      file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${e}" "${tree}/${e}" SYMBOLIC)
-    endif()
-  endforeach()
-endfunction()
-
-# The files of a layer matching `patterns` (e.g. *.cpp), relative to the
+# The files of a layer matching the patterns (e.g. *.cpp), relative to the
 # source root, without the folders of other layers inside its own.
 function(_morvelith_layer_files name out)
   get_property(dirs GLOBAL PROPERTY MORVELITH_LAYER_${name}_DIRS)
@@ -151,10 +121,47 @@ function(_morvelith_layer_files name out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# docs/layers.md: one row per declared layer, in the order of declaration.
+function(_morvelith_layer_table out)
+  get_property(layers GLOBAL PROPERTY MORVELITH_LAYERS)
+  set(t "# The layers\n\n")
+  string(APPEND t
+    "Printed by the build from the `morvelith_module(...)` and `morvelith_layer(...)` lines of\n"
+    "`CMakeLists.txt` (`cmake --build build --target layer_table` writes it); the build fails while\n"
+    "this file differs from them. Bottom-up: a library may include and link its own folders, those\n"
+    "of the libraries it uses and, in turn, of what they use; nothing else. A folder inside another\n"
+    "library's folder belongs to the outer library unless it has a row of its own. SDL headers only\n"
+    "where the row says so. The test and benchmark programs may use every library.\n\n"
+    "| layer | folders | uses | outside libraries | purpose |\n"
+    "|---|---|---|---|---|\n")
+  foreach(l IN LISTS layers)
+    get_property(dirs GLOBAL PROPERTY MORVELITH_LAYER_${l}_DIRS)
+    get_property(uses GLOBAL PROPERTY MORVELITH_LAYER_${l}_USES)
+    get_property(sdl GLOBAL PROPERTY MORVELITH_LAYER_${l}_SDL)
+    get_property(doc GLOBAL PROPERTY MORVELITH_LAYER_${l}_DOC)
+    get_property(libs GLOBAL PROPERTY MORVELITH_LAYER_${l}_PUBLIC_LIBS)
+    get_property(private GLOBAL PROPERTY MORVELITH_LAYER_${l}_PRIVATE_LIBS)
+    list(APPEND libs ${private})
+    list(TRANSFORM dirs PREPEND "`")
+    list(TRANSFORM dirs APPEND "/`")
+    list(JOIN dirs ", " dirs)
+    list(TRANSFORM uses PREPEND "`")
+    list(TRANSFORM uses APPEND "`")
+    if(sdl)
+      list(APPEND uses "SDL")
+    endif()
+    list(JOIN uses ", " uses)
+    list(TRANSFORM libs REPLACE "^PkgConfig::" "")
+    list(JOIN libs ", " libs)
+    string(APPEND t "| `${l}` | ${dirs} | ${uses} | ${libs} | ${doc} |\n")
+  endforeach()
+  set(${out} "${t}" PARENT_SCOPE)
+endfunction()
+
 function(morvelith_finish_layers)
   get_property(layers GLOBAL PROPERTY MORVELITH_LAYERS)
 
-  # Which layers exist, and every declared layer's uses are declared.
+  # Which layers exist.
   set(existing "")
   set(all_dirs "")
   foreach(l IN LISTS layers)
@@ -170,15 +177,6 @@ function(morvelith_finish_layers)
       list(APPEND existing ${l})
       list(APPEND all_dirs ${dirs})
     endif()
-    get_property(uses GLOBAL PROPERTY MORVELITH_LAYER_${l}_USES)
-    foreach(u IN LISTS uses)
-      if(NOT u IN_LIST layers)
-        message(FATAL_ERROR "layer ${l} uses ${u}, which is not declared")
-      endif()
-    endforeach()
-  endforeach()
-  foreach(l IN LISTS layers)
-    _morvelith_find_cycle(${l} "")
   endforeach()
 
   # Other layers' folders inside each layer's own.
@@ -214,20 +212,7 @@ function(morvelith_finish_layers)
     message(FATAL_ERROR "layers: sources in no layer (declare their folder in CMakeLists.txt):\n  ${text}")
   endif()
 
-  # The include trees, made afresh each time (links are removed, never
-  # followed).
-  file(REMOVE_RECURSE "${MORVELITH_LAYER_DIR}")
-  foreach(l IN LISTS existing)
-    get_property(dirs GLOBAL PROPERTY MORVELITH_LAYER_${l}_DIRS)
-    get_property(skip GLOBAL PROPERTY MORVELITH_LAYER_${l}_SKIP)
-    foreach(d IN LISTS dirs)
-      if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/${d}")
-        _morvelith_link_folder("${MORVELITH_LAYER_DIR}/${l}" "${d}" "${skip}")
-      endif()
-    endforeach()
-  endforeach()
-
-  # The libraries.
+  # The libraries, and the graph the check reads.
   set(modules "")
   set(graph "# Written by CMake (cmake/Layers.cmake) for cmake/CheckLayers.cmake.\n")
   string(APPEND graph "set(SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\nset(LAYERS ${existing})\n")
@@ -235,7 +220,6 @@ function(morvelith_finish_layers)
   foreach(l IN LISTS existing)
     get_property(kind GLOBAL PROPERTY MORVELITH_LAYER_${l}_KIND)
     get_property(dirs GLOBAL PROPERTY MORVELITH_LAYER_${l}_DIRS)
-    get_property(skip GLOBAL PROPERTY MORVELITH_LAYER_${l}_SKIP)
     get_property(uses GLOBAL PROPERTY MORVELITH_LAYER_${l}_USES)
     get_property(sdl GLOBAL PROPERTY MORVELITH_LAYER_${l}_SDL)
     set(present_uses "")
@@ -246,14 +230,13 @@ function(morvelith_finish_layers)
       endif()
     endforeach()
     _morvelith_closure(${l} closure)
-    set_property(GLOBAL PROPERTY MORVELITH_LAYER_${l}_CLOSURE ${closure})
 
     _morvelith_layer_files(${l} files *.h *.hpp *.cpp *.c)
     list(FILTER files EXCLUDE REGEX "_test\\.cpp$")
     list(TRANSFORM files PREPEND "${CMAKE_SOURCE_DIR}/" OUTPUT_VARIABLE abs)
     list(APPEND scanned ${abs})
-    string(APPEND graph "set(${l}_DIRS ${dirs})\nset(${l}_SKIP ${skip})\nset(${l}_ALLOWED ${closure})\n"
-      "set(${l}_SDL ${sdl})\nset(${l}_FILES ${files})\n")
+    string(APPEND graph "set(${l}_DIRS ${dirs})\nset(${l}_USES ${present_uses})\n"
+      "set(${l}_ALLOWED ${closure})\nset(${l}_SDL ${sdl})\nset(${l}_FILES ${files})\n")
 
     if(NOT kind STREQUAL "module")
       continue()
@@ -264,57 +247,132 @@ function(morvelith_finish_layers)
     list(TRANSFORM sources PREPEND "${CMAKE_SOURCE_DIR}/")
     get_property(public_libs GLOBAL PROPERTY MORVELITH_LAYER_${l}_PUBLIC_LIBS)
     get_property(private_libs GLOBAL PROPERTY MORVELITH_LAYER_${l}_PRIVATE_LIBS)
+    list(TRANSFORM present_uses REPLACE "(.+)" "$<LINK_LIBRARY:WHOLE_ARCHIVE,\\1>" OUTPUT_VARIABLE whole)
     if(sources)
-      add_library(${l} OBJECT ${sources})
-      target_include_directories(${l} PUBLIC "${MORVELITH_LAYER_DIR}/${l}")
-      target_link_libraries(${l} PUBLIC ${present_uses} ${public_libs} PRIVATE ${private_libs})
-      add_dependencies(${l} layer_includes)
+      add_library(${l} STATIC ${sources})
+      target_link_libraries(${l} PUBLIC ${whole} ${public_libs} PRIVATE ${private_libs})
+      add_dependencies(${l} layer_check)
     else()
       add_library(${l} INTERFACE)
-      target_include_directories(${l} INTERFACE "${MORVELITH_LAYER_DIR}/${l}")
-      target_link_libraries(${l} INTERFACE ${present_uses} ${public_libs} ${private_libs})
+      target_link_libraries(${l} INTERFACE ${whole} ${public_libs} ${private_libs})
     endif()
+    set_property(GLOBAL PROPERTY MORVELITH_LAYER_${l}_TARGET ${l})
   endforeach()
   set(MORVELITH_MODULES ${modules} PARENT_SCOPE)
+  string(APPEND graph "set(MODULES ${modules})\n")
 
-  # The include check, a build step: again when a file changes.
-  file(WRITE "${MORVELITH_LAYER_DIR}/graph.cmake.new" "${graph}")
-  configure_file("${MORVELITH_LAYER_DIR}/graph.cmake.new" "${CMAKE_BINARY_DIR}/layer-graph.cmake" COPYONLY)
-  set(stamp "${CMAKE_BINARY_DIR}/layer-includes.checked")
-  add_custom_command(OUTPUT "${stamp}"
-    COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/layer-graph.cmake -DSTAMP=${stamp}
-      -P "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
-    DEPENDS ${scanned} "${CMAKE_BINARY_DIR}/layer-graph.cmake" "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
-    COMMENT "Checking the includes of every layer"
+  # The table, printed at every configure (written only when it changed).
+  _morvelith_layer_table(table)
+  set(printed "${CMAKE_BINARY_DIR}/layers.md")
+  file(WRITE "${printed}.new" "${table}")
+  configure_file("${printed}.new" "${printed}" COPYONLY)
+  add_custom_target(layer_table
+    COMMAND ${CMAKE_COMMAND} -E copy "${printed}" "${MORVELITH_LAYER_TABLE}"
+    COMMENT "Writing docs/layers.md from the layer declarations"
     VERBATIM)
-  add_custom_target(layer_includes ALL DEPENDS "${stamp}")
+
+  # The check, a build step: again when a file or the table changes.
+  set(graph_file "${CMAKE_BINARY_DIR}/layer-graph.cmake")
+  file(WRITE "${graph_file}.new" "${graph}")
+  configure_file("${graph_file}.new" "${graph_file}" COPYONLY)
+  set(stamp "${CMAKE_BINARY_DIR}/layer-check.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -DGRAPH=${graph_file} -DSTAMP=${stamp}
+      -DPRINTED=${printed} -DCOMMITTED=${MORVELITH_LAYER_TABLE}
+      -P "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
+    DEPENDS ${scanned} "${graph_file}" "${printed}" "${MORVELITH_LAYER_TABLE}"
+      "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
+    COMMENT "Checking the includes of every layer and docs/layers.md"
+    VERBATIM)
+  add_custom_target(layer_check ALL DEPENDS "${stamp}")
 endfunction()
 
-# The include folders a compile of `layer` gets (its tree and those of the
-# layers it uses), for checks run at configure time.
-function(morvelith_layer_include_dirs layer out)
-  get_property(closure GLOBAL PROPERTY MORVELITH_LAYER_${layer}_CLOSURE)
-  list(TRANSFORM closure PREPEND "${MORVELITH_LAYER_DIR}/" OUTPUT_VARIABLE dirs)
-  set(${out} ${dirs} PARENT_SCOPE)
+# Each module once, users before what they use (the reverse order of
+# declaration), so that the linker meets every archive only once: an
+# archive linked whole twice would define its symbols twice.
+function(morvelith_link target)
+  set(closure "")
+  foreach(m IN LISTS ARGN)
+    get_property(kind GLOBAL PROPERTY MORVELITH_LAYER_${m}_KIND)
+    if(NOT kind STREQUAL "module")
+      message(FATAL_ERROR "morvelith_link(${target}): ${m} is not a declared library")
+    endif()
+    get_property(exists GLOBAL PROPERTY MORVELITH_LAYER_${m}_EXISTS)
+    if(exists)
+      _morvelith_closure(${m} c)
+      list(APPEND closure ${c})
+    endif()
+  endforeach()
+  get_property(layers GLOBAL PROPERTY MORVELITH_LAYERS)
+  list(REVERSE layers)
+  foreach(m IN LISTS layers)
+    if(m IN_LIST closure)
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
+    endif()
+  endforeach()
 endfunction()
 
-# Proves the trees at configure time: a file of `layer` that includes
-# `header` must compile (EXPECT OK) or fail for want of it (EXPECT MISSING).
+# Links into <target> the libraries the layer <layer> uses.
+function(morvelith_link_layer target layer)
+  get_property(uses GLOBAL PROPERTY MORVELITH_LAYER_${layer}_USES)
+  morvelith_link(${target} ${uses})
+endfunction()
+
+function(morvelith_link_included target)
+  morvelith_read_graph("${CMAKE_BINARY_DIR}/layer-graph.cmake")
+  set(todo ${ARGN})
+  set(seen "")
+  set(needed "")
+  while(todo)
+    list(POP_FRONT todo f)
+    if(f IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${f})
+    morvelith_quoted_includes("${f}" includes)
+    foreach(inc IN LISTS includes)
+      if(inc MATCHES "^tests/" AND EXISTS "${CMAKE_SOURCE_DIR}/${inc}")
+        list(APPEND todo "${CMAKE_SOURCE_DIR}/${inc}")
+        continue()
+      endif()
+      morvelith_owner_of("${inc}" owner)
+      if(owner IN_LIST MODULES AND NOT owner IN_LIST needed)
+        list(APPEND needed ${owner})
+      endif()
+    endforeach()
+  endwhile()
+  morvelith_link(${target} ${needed})
+endfunction()
+
+# Proves the check at configure time: a file of `layer` that includes
+# `header` must pass it and compile (EXPECT OK), or be refused by it with
+# the file's own path in the message (EXPECT REFUSED).
 function(morvelith_probe_include layer header expect)
-  morvelith_layer_include_dirs(${layer} dirs)
-  list(TRANSFORM dirs PREPEND "-I")
   set(probe "${CMAKE_BINARY_DIR}/layer-probe/${layer}.cpp")
   file(WRITE "${probe}" "#include ${header}\n")
   execute_process(
-    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only ${dirs} "${probe}"
+    COMMAND ${CMAKE_COMMAND} -DGRAPH=${CMAKE_BINARY_DIR}/layer-graph.cmake
+      -DPROBE_LAYER=${layer} -DPROBE_FILE=${probe} -P "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(expect STREQUAL "OK" AND NOT rc EQUAL 0)
-    message(FATAL_ERROR "layers: ${layer} cannot include ${header}, which it may use:\n${err}")
-  elseif(expect STREQUAL "MISSING")
+  if(expect STREQUAL "OK")
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "layers: ${layer} may not include ${header}, which it may use:\n${err}")
+    endif()
+    execute_process(
+      COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -I${CMAKE_SOURCE_DIR} "${probe}"
+      RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "layers: ${header} does not compile from the source root:\n${err}")
+    endif()
+  elseif(expect STREQUAL "REFUSED")
     if(rc EQUAL 0)
-      message(FATAL_ERROR "layers: ${layer} can include ${header}, which it may not use")
-    elseif(NOT err MATCHES "No such file or directory|file not found")
+      message(FATAL_ERROR "layers: ${layer} may include ${header}, which it may not use")
+    endif()
+    string(FIND "${err}" "${probe}:1: error:" at)
+    if(at EQUAL -1)
       message(FATAL_ERROR "layers: the probe of ${header} in ${layer} failed otherwise:\n${err}")
     endif()
+  else()
+    message(FATAL_ERROR "morvelith_probe_include: EXPECT is OK or REFUSED, not ${expect}")
   endif()
 endfunction()

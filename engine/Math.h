@@ -1,5 +1,5 @@
 // Small value types of the scene: vectors, colours and the float helpers
-// game code expects (Unity's Mathf shape).
+// game code expects (clamps, interpolation, rounding to int).
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -73,7 +73,7 @@ inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline int RoundToInt(float v) { return int(std::nearbyint(v)); }  // banker's rounding, as C#
+inline int RoundToInt(float v) { return int(std::nearbyint(v)); }  // halves go to the even neighbour
 inline int FloorToInt(float v) { return int(std::floor(v)); }
 inline int CeilToInt(float v) { return int(std::ceil(v)); }
 inline float Abs(float v) { return std::fabs(v); }

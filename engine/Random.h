@@ -1,4 +1,5 @@
-// The one seeded random source of the process (Unity's Random shape).
+// The one seeded random source of the process: integer and float ranges and
+// a value in [0, 1], as the game code draws them.
 // Tests seed it; `--seed N` seeds it in the app.
 #pragma once
 #include <cstdint>

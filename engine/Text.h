@@ -1,5 +1,5 @@
 // Small text helpers: value-to-string the way the game prints numbers,
-// C#-style "{0}" formatting and concatenation (g++ 12 has no <format>).
+// "{0}" placeholder formatting and concatenation (g++ 12 has no <format>).
 #pragma once
 #include <concepts>
 #include <sstream>
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// Floats print like C#'s default: shortest form that round-trips ("0.5", "3").
+// Floats print in the shortest form that reads back as the same value ("0.5", "3").
 std::string FloatToString(double value);
 
 template <class T>

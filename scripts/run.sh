@@ -11,8 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVELITH_TESTS=OFF -DMORVELITH_BENCH=OFF >/dev/null
-cmake --build build --target morvelith morvelith-server
+cmake --preset game >/dev/null
+cmake --build --preset game
 
 server=""
 ca=""

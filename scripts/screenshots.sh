@@ -23,6 +23,23 @@ shot() {  # name, data folder, then the game's flags
 
 play=(--tap Canvas/StartPanel/play)
 shot title "$work/title" --seconds 1.5
+# The title while the configuration is on its way: the local server (built
+# beside the game) in debug mode holds the document back for a while.
+server="$(dirname "$app")/morvelith-server"
+"$server" --data-dir "$work/server" --port 0 --http --debug >"$work/server.out" 2>"$work/server.log" &
+served=$!
+trap 'kill $served 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/server.out" ] && break; sleep 0.1; done
+base="$(head -1 "$work/server.out" | awk '{print $NF}')"
+port="${base##*:}"
+fault='{"path":"/config/en/GameConfig.json","kind":"delay","delayMs":4000}'
+exec 3<>"/dev/tcp/127.0.0.1/$port"
+printf 'POST /debug/fault HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: %d\r\nConnection: close\r\n\r\n%s' \
+    "${#fault}" "$fault" >&3
+cat <&3 >/dev/null
+exec 3<&-
+shot title-loading "$work/title-loading" --server "$base" --seconds 1.5
+kill $served 2>/dev/null || true
 # A level with five colours: the bot wins the first four, then the player
 # goes on from the title, past the level's gift window.
 "$app" --headless --bot --levels 4 --data-dir "$work/level" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
@@ -42,6 +59,13 @@ shot gain-prop "$work/gain" "${play[@]}" "${shuffles[@]}" --tap wait:3 --tap Can
 # A run with a score to go on with: the bot wins level 1 first.
 "$app" --headless --bot --levels 1 --data-dir "$work/continue" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
 shot continue "$work/continue" "${play[@]}" --seconds 0.8
+# A lost level: the bot plays until it loses one (level 40 with this seed);
+# taken up again and played out, "No more moves", then the retry.
+"$app" --headless --bot --seed 3 --data-dir "$work/lost" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+cp -r "$work/lost" "$work/lost-message"
+lost=("${play[@]}" --tap Window/ContinueWindow/Content/continue --tap Window/PassGiftBagWindow/Content/close --tap moves)
+shot no-more-moves "$work/lost-message" "${lost[@]}" --tap wait:4.3 --seconds 0
+shot lost "$work/lost" "${lost[@]}" --tap wait:6.5 --seconds 0
 # The ads: the game's own rewarded video from the gain-prop window, two
 # seconds into its countdown; an interstitial (the ad SDK stand-in's debug
 # flag) once its close button shows; the banner under a level, below the props.

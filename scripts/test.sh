@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests twice: every test in an
-# AddressSanitizer + UndefinedBehaviorSanitizer build (with leak detection),
-# and the tests whose code runs on more than one thread in a ThreadSanitizer
-# build (THREAD_TEST_SOURCES in CMakeLists.txt). A plain build adds no test
-# the sanitizer build does not run and would double the time on a small
-# machine; MORVELITH_PLAIN=1 runs it too.
+# AddressSanitizer + UndefinedBehaviorSanitizer build (with leak detection;
+# the benchmarks are built there too), and the tests whose code runs on more
+# than one thread (*_thread_test.cpp) in a ThreadSanitizer build. The builds
+# are the presets of CMakePresets.json, warnings as errors. A plain build
+# adds no test the sanitizer build does not run and would double the time on
+# a small machine; MORVELITH_PLAIN=1 runs it too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -23,26 +24,19 @@ source scripts/test-postgres.sh
 trap pg_cluster_stop EXIT
 pg_cluster_start
 
-# run_suite DIR TARGET CTEST-ARGS... -- CMAKE-ARGS...
+# run_suite PRESET: configure, build and test with the preset of that name.
 run_suite() {
-  local dir=$1 target=$2; shift 2
-  local ctest_args=()
-  while [ "$1" != "--" ]; do ctest_args+=("$1"); shift; done
-  shift
-  echo "== build $dir (at ${SECONDS} s)"
-  cmake -S . -B "$dir" -G Ninja -DMORVELITH_BENCH=OFF "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs" --target "$target"
-  echo "== test $dir (at ${SECONDS} s)"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure "${ctest_args[@]}"
+  local preset=$1
+  echo "== build $preset (at ${SECONDS} s)"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== test $preset (at ${SECONDS} s)"
+  ctest --preset "$preset" -j "$jobs"
 }
 
-# Light optimisation keeps the whole run short on small machines (the
-# sanitizer build compiles at -O0, about half the time of -O1); assertions
-# stay on in every build.
 if [ "${MORVELITH_PLAIN:-0}" = 1 ]; then
-  run_suite build/test all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1"
+  run_suite plain
 fi
-run_suite build/asan all -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O0 -g1" -DMORVELITH_SANITIZE=ON
-# The thread tests only (THREAD_TEST_SOURCES in CMakeLists.txt).
-run_suite build/tsan thread_tests -- -DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -g1" -DMORVELITH_TSAN=ON
+run_suite asan
+run_suite tsan
 echo "== all tests passed in ${SECONDS} s"

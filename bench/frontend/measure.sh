@@ -41,7 +41,7 @@ fi
 if [ -z "$game" ]; then
   # The release build the benchmarks use (configured as the README says).
   game=build/rel/morvelith
-  [ -f build/rel/CMakeCache.txt ] || cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVELITH_TESTS=OFF >/dev/null
+  [ -f build/rel/CMakeCache.txt ] || cmake --preset release >/dev/null
   cmake --build build/rel --target morvelith -j "${MORVELITH_JOBS:-$(nproc)}" >/dev/null
 fi
 game=$(realpath "$game")

@@ -3,11 +3,13 @@
 
 #include "bench/support/AllocCounter.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/sdk/MaxSdk.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/GameConfigManager.h"
 #include "game/puzzle/GameManager.h"
@@ -28,6 +30,9 @@ GameManager* FreshGame() {
     engine::Random::InitState(7);
     // The board alone: no configuration download retried in the background.
     GameConfigManager::SetRemoteConfigEnabled(false);
+    // The ad SDK's latency counted in frames, so its loads land while the
+    // game settles, never inside a measured loop.
+    engine::sdk::MaxSdk::SetClock(engine::sdk::MaxSdk::Clock::Frames);
     engine::SceneManager::LoadScene("Main");
     engine::Engine::Frame(kFrame);
     return GameManager::Instance();
@@ -69,6 +74,7 @@ void BM_IdleFrame_FullBoard(benchmark::State& state) {
     GameManager* g = FreshGame();
     g->ContinueGame(12, 0);
     for (int i = 0; i < 600 && !g->IsBoardIdle(); ++i) engine::Engine::Frame(kFrame);
+    engine::Engine::RunUntil([] { return engine::GameObject::Find("AdOverlay/Banner/ad") != nullptr; }, 600, kFrame);
     for (int i = 0; i < 60; ++i) engine::Engine::Frame(kFrame);  // lists and caches settle
     if (!g->IsBoardIdle()) state.SkipWithError("the board never settled");
     BENCH_COUNT_ALLOCS(state, {

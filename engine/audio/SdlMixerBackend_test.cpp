@@ -39,7 +39,9 @@ TEST(SdlMixerBackend, FailsSoftWhenNoDeviceOpens) {
     b->WaitForDevice();
     EXPECT_EQ(b->device(), SdlMixerBackend::Device::Failed);
     AudioClipPtr click = AudioClip::Load("Sounds/按钮");
-    if (click) EXPECT_EQ(b->Play(*click, 1, false, 0), 0);
+    if (click) {
+        EXPECT_EQ(b->Play(*click, 1, false, 0), 0);
+    }
 }
 
 TEST(SdlMixerBackend, SoundsAskedForWhileTheDeviceOpensStartOnceItIsOpen) {

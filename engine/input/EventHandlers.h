@@ -47,6 +47,11 @@ class IEndDragHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
+// The mouse wheel over the object (scrollDelta of the event).
+class IScrollHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
 // Selection (keyboard focus): the selected object receives typed text.
 class ISelectHandler : public virtual IEventSystemHandler {
 public:

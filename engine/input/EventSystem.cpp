@@ -114,6 +114,17 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 bool EventSystem::IsPointerOverGameObject() { return S().overTarget; }
 
+void EventSystem::ProcessScroll(Vector2 screen, Vector2 notches) {
+    auto& s = S();
+    GameObject* over = Over(screen);
+    PointerEventData& p = s.pointer;
+    MovePointer(p, screen, over);
+    UpdateHover(over);
+    p.scrollDelta = notches;
+    ExecuteHierarchy<IScrollHandler>(over, [&](IScrollHandler& h) { h.OnScroll(p); });
+    p.scrollDelta = {};
+}
+
 void EventSystem::ProcessPointerDown(Vector2 screen, PointerButton button) {
     auto& s = S();
     GameObject* over = Over(screen);

@@ -31,6 +31,7 @@ public:
     static void ProcessPointerDown(Vector2 screen, PointerButton button);
     static void ProcessPointerUp(Vector2 screen, PointerButton button);
     static void ProcessPointerMove(Vector2 screen);
+    static void ProcessScroll(Vector2 screen, Vector2 notches);
     static void ProcessText(const std::string& utf8);
     static void ProcessKeyDown(KeyCode key);
 

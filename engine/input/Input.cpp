@@ -12,6 +12,7 @@ struct State {
     std::set<int> held, down, up;
     bool mouseHeld[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     Vector2 mouse;
+    Vector2 scroll;
     std::string typed;
     Input::KeyInterceptor interceptor;
 };
@@ -34,6 +35,7 @@ bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
 Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
 const std::string& Input::inputString() { return S().typed; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
 
 void Input::FeedKey(KeyCode key, bool down) {
     auto& s = S();
@@ -81,8 +83,16 @@ void Input::FeedPointerMove(Vector2 screen) {
     EventSystem::ProcessPointerMove(screen);
 }
 
+void Input::FeedScroll(Vector2 screen, Vector2 notches) {
+    auto& s = S();
+    s.mouse = screen;
+    s.scroll += notches;
+    EventSystem::ProcessScroll(screen, notches);
+}
+
 void Input::EndFrame() {
     auto& s = S();
+    s.scroll = {};
     s.down.clear();
     s.up.clear();
     for (int i = 0; i < 3; ++i) s.mouseDown[i] = s.mouseUp[i] = false;

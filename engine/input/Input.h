@@ -27,6 +27,8 @@ public:
     static Vector3 mousePosition();
     // Text typed this frame.
     static const std::string& inputString();
+    // The wheel's turn this frame, in notches (y > 0: away from the user).
+    static Vector2 mouseScrollDelta();
 
     // Host feeds.
     static void FeedKey(KeyCode key, bool down);
@@ -34,6 +36,8 @@ public:
     static void FeedPointerDown(Vector2 screen, PointerButton button = PointerButton::Left);
     static void FeedPointerUp(Vector2 screen, PointerButton button = PointerButton::Left);
     static void FeedPointerMove(Vector2 screen);
+    // The wheel turned over `screen`.
+    static void FeedScroll(Vector2 screen, Vector2 notches);
 
     // A layer over the whole game (the ad SDK's full-screen ads) takes the
     // keyboard: while an interceptor is set, each key press goes to it

@@ -14,6 +14,9 @@ struct PointerEventData {
     Vector2 position;
     Vector2 pressPosition;
     Vector2 delta;
+    // The wheel's turn of a scroll event, in notches: y > 0 away from the
+    // user (up), y < 0 toward the user (down).
+    Vector2 scrollDelta;
     PointerButton button = PointerButton::Left;
     Ref<GameObject> pointerCurrentRaycast;  // topmost raycast target under the pointer
     Ref<GameObject> pointerPressRaycast;    // the one it was over when it went down

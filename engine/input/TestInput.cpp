@@ -67,6 +67,8 @@ void TestInput::ClickAt(Vector2 screen) {
     Input::FeedPointerUp(screen);
 }
 
+void TestInput::Scroll(Vector2 screen, float notches) { Input::FeedScroll(screen, {0, notches}); }
+
 bool TestInput::Type(const std::string& path, const std::string& text, bool submit) {
     GameObject* go = FindNode(path, "type into");
     if (!go) return false;

@@ -24,6 +24,8 @@ public:
     static bool PointerDown(const std::string& path);
     static bool PointerUp(const std::string& path);
     static void ClickAt(Vector2 screen);
+    // The mouse wheel turned `notches` over `screen` (y < 0: toward the user).
+    static void Scroll(Vector2 screen, float notches);
 
     // Clicks the input field at `path` to focus it, types `text` and, with
     // `submit`, presses Return. False when the field did not take focus.

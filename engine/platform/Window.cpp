@@ -184,7 +184,7 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() = default;
 
-bool Window::PushClick(Vector2 screen) {
+bool Window::WindowPoint(Vector2 screen, int& x, int& y) const {
     Impl& m = *impl_;
     const render::FrameRenderer& r = *m.renderer;
     int ww = 1, wh = 1;
@@ -192,9 +192,29 @@ bool Window::PushClick(Vector2 screen) {
     // Screen pixel to output pixel, then to window coordinates.
     const float ox = r.viewportX() + screen.x * r.viewportScale();
     const float oy = r.viewportY() + (float(Screen::height) - screen.y) * r.viewportScale();
-    const int x = int(std::lround(ox * float(ww) / float(std::max(1, r.width()))));
-    const int y = int(std::lround(oy * float(wh) / float(std::max(1, r.height()))));
-    if (x < 0 || y < 0 || x >= ww || y >= wh) return false;
+    x = int(std::lround(ox * float(ww) / float(std::max(1, r.width()))));
+    y = int(std::lround(oy * float(wh) / float(std::max(1, r.height()))));
+    return x >= 0 && y >= 0 && x < ww && y < wh;
+}
+
+bool Window::PushWheel(Vector2 screen, float notches) {
+    int x = 0, y = 0;
+    if (!WindowPoint(screen, x, y)) return false;
+    SDL_Event e{};
+    e.wheel.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(impl_->window);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.y = int(std::lround(notches));
+    e.wheel.preciseY = notches;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    return SDL_PushEvent(&e) >= 0;
+}
+
+bool Window::PushClick(Vector2 screen) {
+    Impl& m = *impl_;
+    int x = 0, y = 0;
+    if (!WindowPoint(screen, x, y)) return false;
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         SDL_Event e{};
         e.button.type = type;
@@ -303,6 +323,13 @@ void Window::Impl::Handle(const SDL_Event& e, bool& moved, Vector2& movedTo) {
             moved = true;
             movedTo = ToScreen(e.motion.x, e.motion.y);
             break;
+        case SDL_MOUSEWHEEL: {
+            Vector2 p = ToScreen(e.wheel.mouseX, e.wheel.mouseY);
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const Vector2 notches{flip * e.wheel.preciseX, flip * e.wheel.preciseY};
+            if (notches.x != 0 || notches.y != 0) Engine::Post([p, notches] { Input::FeedScroll(p, notches); });
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             KeyCode k = MapKey(e.key.keysym.sym);
@@ -360,7 +387,7 @@ bool Window::AfterFrame() {
             const double span = std::max(seconds, 1e-3);
             char text[256];
             std::snprintf(text, sizeof text,
-                          "frames %.0f/s  drawn %.0f/s  skipped %.0f/s\nlast frame: game %.2f ms, drawing %.2f ms\nCPU %.1f%% of a core",
+                          "frames %.0f/s  drawn %.0f/s  skipped %.0f/s\nlast frame: game %.2f ms, drawing %.2f ms; CPU %.1f%%",
                           double(counters_.frames - m.statsFrames) / span, double(counters_.drawn - m.statsDrawn) / span,
                           double((counters_.frames - m.statsFrames) - (counters_.drawn - m.statsDrawn)) / span,
                           counters_.lastFrameMs, counters_.lastDrawMs, 100 * (cpu - m.statsCpu) / span);

@@ -65,6 +65,9 @@ public:
     // lies outside the window or the key has no code.
     bool PushClick(Vector2 screen);
     bool PushKey(input::KeyCode key);
+    // The mouse wheel turned `notches` over the screen point (y < 0: toward
+    // the user), as a window-system event.
+    bool PushWheel(Vector2 screen, float notches);
     // Typed text, as the window system's text events.
     bool PushText(const std::string& text);
 
@@ -80,6 +83,9 @@ public:
 
 private:
     explicit Window(std::unique_ptr<Impl> impl);
+    // A screen point (origin bottom left) in window coordinates; false when
+    // it lies outside the window.
+    bool WindowPoint(Vector2 screen, int& x, int& y) const;
     std::unique_ptr<Impl> impl_;
     Counters counters_;
 };

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
+#include "engine/files/Files.h"
 #include "engine/prefs/detail/PrefsCache.h"
 
 namespace engine {
@@ -252,69 +254,175 @@ const bool commitSystem = Engine::AddSystem(SystemPhase::FrameEnd, &PlayerPrefs:
 
 }  // namespace
 
-bool PlayerPrefs::Open(const std::string& path) {
-    Store& s = TheStore();
-    if (s.db) Close();
+namespace {
 
+// What opening the store file came to.
+enum class Opened { Ok, ReadOnly, Damaged, Failed };
+
+struct OpenFile {
     sqlite3* db = nullptr;
     Statements st;
     std::vector<std::pair<std::string, PrefEntry>> rows;
-    std::string message;
-    std::string journal;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    bool ok = rc == SQLITE_OK;
-    if (ok) {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        // SQLite falls back to read-only for a write-protected file without
-        // saying so; every commit would then fail.
-        if (sqlite3_db_readonly(db, "main") == 1) {
-            ok = false;
-            message = sqlite3_errstr(SQLITE_READONLY);
-        }
+    std::string message, journal;
+
+    void Discard() {
+        st.FinalizeAll();
+        sqlite3_close_v2(db);  // never touch the file further: it may hold the player's data
+        db = nullptr;
+    }
+};
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+Opened OpenReadWrite(const std::string& path, OpenFile& f) {
+    int rc = sqlite3_open_v2(path.c_str(), &f.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        f.message = f.db ? sqlite3_errmsg(f.db) : sqlite3_errstr(rc);
+        return Opened::Failed;
+    }
+    sqlite3_busy_timeout(f.db, kBusyTimeoutMs);
+    // SQLite falls back to read-only for a write-protected file without
+    // saying so; every commit would then fail.
+    if (sqlite3_db_readonly(f.db, "main") == 1) {
+        f.message = sqlite3_errstr(SQLITE_READONLY);
+        return Opened::ReadOnly;
     }
     std::string check;
     const std::string limits = Concat("PRAGMA journal_size_limit=", kLogSizeLimit,
                                       "; PRAGMA wal_autocheckpoint=", kCheckpointPages);
-    ok = ok && QueryText(db, "PRAGMA journal_mode=WAL", journal) &&
-         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
-         sqlite3_exec(db, limits.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
-         sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
-         QueryText(db, "PRAGMA quick_check", check);
-    if (ok && check != "ok") {
-        ok = false;
-        message = Concat(sqlite3_errstr(SQLITE_CORRUPT), " (", check, ")");
+    Statements& st = f.st;
+    bool ok = QueryText(f.db, "PRAGMA journal_mode=WAL", f.journal) &&
+              sqlite3_exec(f.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_exec(f.db, limits.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_exec(f.db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK &&
+              QueryText(f.db, "PRAGMA quick_check", check);
+    if (!ok) {
+        f.message = sqlite3_errmsg(f.db);
+        return IsDamage(sqlite3_extended_errcode(f.db)) ? Opened::Damaged : Opened::Failed;
     }
-    ok = ok && Prepare(db, "BEGIN IMMEDIATE", &st.begin) && Prepare(db, "COMMIT", &st.commit) &&
-         Prepare(db, "ROLLBACK", &st.rollback) &&
-         Prepare(db,
+    if (check != "ok") {
+        f.message = Concat(sqlite3_errstr(SQLITE_CORRUPT), " (", check, ")");
+        ReadAll(f.db, f.rows);  // what can still be read goes with it
+        return Opened::Damaged;
+    }
+    ok = Prepare(f.db, "BEGIN IMMEDIATE", &st.begin) && Prepare(f.db, "COMMIT", &st.commit) &&
+         Prepare(f.db, "ROLLBACK", &st.rollback) &&
+         Prepare(f.db,
                  "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
                  "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                  &st.upsert) &&
-         Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.erase) &&
-         Prepare(db, "DELETE FROM prefs", &st.eraseAll) && Prepare(db, "PRAGMA page_count", &st.pageCount) &&
-         ReadAll(db, rows);
-
+         Prepare(f.db, "DELETE FROM prefs WHERE key = ?1", &st.erase) &&
+         Prepare(f.db, "DELETE FROM prefs", &st.eraseAll) && Prepare(f.db, "PRAGMA page_count", &st.pageCount) &&
+         ReadAll(f.db, f.rows);
     if (!ok) {
-        if (message.empty()) message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        std::string reason = Concat("PlayerPrefs: cannot open ", path, ": ", message,
-                                    "; preferences are kept in memory only");
-        Log::Error(reason);
-        st.FinalizeAll();
-        sqlite3_close_v2(db);  // never touch the file further: it may hold the player's data
-        SetSaveFailing(s, true, reason);
-        return false;
+        f.message = sqlite3_errmsg(f.db);
+        return IsDamage(sqlite3_extended_errcode(f.db)) ? Opened::Damaged : Opened::Failed;
     }
-    if (journal != "wal")
-        Log::Warning(Concat("PlayerPrefs: ", path, " uses journal mode ", journal, " instead of wal"));
+    return Opened::Ok;
+}
 
-    s.db = db;
-    s.stmts = st;
+// A write-protected store is still read: the player's progress shows, only
+// saving is off. A store in WAL mode without its shared-memory file can
+// only be read as immutable.
+bool ReadReadOnly(const std::string& path, std::vector<std::pair<std::string, PrefEntry>>& rows) {
+    // The path inside a URI: the characters the URI form gives a meaning.
+    std::string escaped;
+    for (char c : path) {
+        if (c == '%') escaped += "%25";
+        else if (c == '?') escaped += "%3f";
+        else if (c == '#') escaped += "%23";
+        else escaped += c;
+    }
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string uri = Concat("file:", escaped, mode);
+        bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+        rows.clear();
+        ok = ok && ReadAll(db, rows);
+        sqlite3_close_v2(db);
+        if (ok) return true;
+    }
+    return false;
+}
+
+void Attach(Store& s, const std::string& path, OpenFile& f) {
+    if (f.journal != "wal")
+        Log::Warning(Concat("PlayerPrefs: ", path, " uses journal mode ", f.journal, " instead of wal"));
+    s.db = f.db;
+    s.stmts = f.st;
     s.path = path;
     s.filePages = 0;
     Checkpoint(s);  // a log left by a killed run goes into the file now
-    for (auto& [key, entry] : rows) s.cache.Load(std::move(key), entry);
-    SetSaveFailing(s, false, "");
-    return true;
+}
+
+void MemoryOnly(Store& s, const std::string& reason) {
+    Log::Error(reason);
+    SetSaveFailing(s, true, reason);
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const std::string& path) {
+    Store& s = TheStore();
+    if (s.db) Close();
+
+    OpenFile f;
+    const Opened opened = OpenReadWrite(path, f);
+    if (opened == Opened::Ok) {
+        Attach(s, path, f);
+        for (auto& [key, entry] : f.rows) s.cache.Load(std::move(key), entry);
+        SetSaveFailing(s, false, "");
+        return true;
+    }
+    f.Discard();
+
+    if (opened == Opened::ReadOnly) {
+        std::vector<std::pair<std::string, PrefEntry>> rows;
+        const bool read = ReadReadOnly(path, rows);
+        for (auto& [key, entry] : rows) s.cache.Load(std::move(key), entry);
+        MemoryOnly(s, Concat("PlayerPrefs: ", path, " is read-only: ",
+                             read ? Concat("its ", rows.size(), " values are read") : std::string("it cannot be read"),
+                             "; saving is off, changes are kept in memory only"));
+        return false;
+    }
+
+    if (opened == Opened::Damaged) {
+        // Not a database (or a damaged one): kept aside whole, and a fresh
+        // store takes what could still be read, as the record files do.
+        const std::string aside = Files::SetAside(path);
+        if (!aside.empty()) {
+            // The log belongs to the damaged file; the index is rebuilt.
+            if (Files::Exists(path + "-wal")) std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
+            Files::Delete(path + "-shm");
+            Log::Error(Concat("PlayerPrefs: ", path, ": ", f.message, "; kept as ", aside, ", a fresh store is made",
+                              f.rows.empty() ? std::string() : Concat(" with the ", f.rows.size(), " values read")));
+            OpenFile fresh;
+            if (OpenReadWrite(path, fresh) == Opened::Ok) {
+                Attach(s, path, fresh);
+                for (auto& [key, entry] : fresh.rows) s.cache.Load(std::move(key), entry);
+                // Written to the fresh file with the next commit; what was
+                // set before opening is newer and stays.
+                for (auto& [key, entry] : f.rows) {
+                    if (s.cache.Find(key)) continue;
+                    switch (entry.type) {
+                        case PrefType::Int: s.cache.SetInt(key, entry.intValue); break;
+                        case PrefType::Float: s.cache.SetFloat(key, entry.floatValue); break;
+                        case PrefType::String: s.cache.SetString(key, entry.stringValue); break;
+                    }
+                }
+                SetSaveFailing(s, false, "");
+                return true;
+            }
+            fresh.Discard();
+            f.message = fresh.message;
+        }
+    }
+    for (auto& [key, entry] : f.rows) s.cache.Load(std::move(key), entry);
+    MemoryOnly(s, Concat("PlayerPrefs: cannot open ", path, ": ", f.message, "; preferences are kept in memory only"));
+    return false;
 }
 
 void PlayerPrefs::Close() {

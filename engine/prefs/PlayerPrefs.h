@@ -5,9 +5,12 @@
 // the frames it finished. The write-ahead log is checkpointed while small, so
 // a nearly full disk still takes every commit that fits. A commit that fails
 // keeps its values in the cache and is retried every frame; save listeners
-// hear when saving stops and starts working again. A store that cannot be
-// opened logs an error, tells the listeners and the game runs on the cache
-// alone (defaults for everything not yet written). Main thread only.
+// hear when saving stops and starts working again. A write-protected store
+// is read and saving is off; a file that is not (or no longer) a database is
+// set aside as "<file>.bad" and a fresh store made with whatever could still
+// be read. A store that cannot be opened otherwise logs an error, tells the
+// listeners and the game runs on the cache alone (defaults for everything
+// not yet written). Main thread only.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -17,10 +20,12 @@ namespace engine {
 
 class PlayerPrefs {
 public:
-    // Opens or creates the store file. Returns false (after logging) when the
-    // file is unusable; the store then keeps working in memory only and the
-    // file is left untouched. Writes and deletions made before Open are
-    // newer than the file and win (committed with the next frame).
+    // Opens or creates the store file. Returns false (after logging) when it
+    // cannot be written: the store then keeps working in memory only, with
+    // what a write-protected file holds, and the file is left untouched. A
+    // damaged file is set aside and replaced (true). Writes and deletions
+    // made before Open are newer than the file and win (committed with the
+    // next frame).
     static bool Open(const std::string& path);
     // Commits pending writes and closes the file; the cache is cleared.
     static void Close();

@@ -496,9 +496,12 @@ void FrameRenderer::RecordOverlay() {
         widest = std::max(widest, t ? float(t->w) : 0);
         at = end + 1;
     }
+    // Below the game's top bar, above its board (the portrait layout's
+    // free strip), so it covers none of the controls.
+    const float top = std::floor(float(rec.height) * kOverlayTop);
     rec.Fill(SDL_Color{0, 0, 0, 170}, SDL_BLENDMODE_BLEND,
-             SDL_FRect{0, 0, widest + 2 * pad, float(lines.size()) * lineH + 2 * pad});
-    float y = pad;
+             SDL_FRect{0, top, widest + 2 * pad, float(lines.size()) * lineH + 2 * pad});
+    float y = top + pad;
     for (auto& [t, w] : lines) {
         if (t)
             rec.Copy(t, SDL_Color{255, 255, 255, 255}, SDL_Rect{0, 0, t->w, t->h}, SDL_FRect{pad, y, float(t->w), float(t->h)}, 0);

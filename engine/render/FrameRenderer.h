@@ -58,9 +58,10 @@ public:
     // The last drawn frame as PNG (call before Present for a window).
     bool SavePng(const std::string& path);
 
-    // A few lines of small text over the top left corner of the output
-    // (the frame statistics); empty for none.
+    // A few lines of small text at the left edge of the output, kOverlayTop
+    // of its height down (the frame statistics); empty for none.
     void SetOverlay(const std::string& text);
+    static constexpr float kOverlayTop = 0.182f;
     // The picture changes by itself (a vibration shake, live particles):
     // frames should keep coming while it does.
     bool animating() const { return animating_; }

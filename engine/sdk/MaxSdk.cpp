@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -15,6 +16,7 @@
 #include "engine/Screen.h"
 #include "engine/sdk/detail/AdOverlay.h"
 #include "engine/sdk/detail/EventThread.h"
+#include "engine/sdk/SdkJournal.h"
 
 namespace engine::sdk {
 
@@ -47,6 +49,18 @@ struct Unit {
 
 enum class Init { None, Initializing, Done };
 
+// Units are looked up by kind and id at every readiness check: the lookup
+// takes the id as it comes, without copying it into a key.
+struct UnitKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return std::pair<AdKind, std::string_view>(a.first, a.second) <
+               std::pair<AdKind, std::string_view>(b.first, b.second);
+    }
+};
+using UnitRef = std::pair<AdKind, std::string_view>;
+
 struct State {
     std::mutex mutex;  // everything below but the main-thread part
     MaxSdkSettings settings;
@@ -54,7 +68,7 @@ struct State {
     std::mt19937_64 rng{1};
     std::string sdkKey;
     Init init = Init::None;
-    std::map<std::pair<AdKind, std::string>, Unit> units;
+    std::map<std::pair<AdKind, std::string>, Unit, UnitKeyLess> units;
     uint64_t serial = 0, creatives = 0;
 
     // Main thread only.
@@ -156,43 +170,36 @@ json ErrorJson(const MaxErrorInfo& e) {
 }
 
 void JournalCall(const char* method, json args, const json* result = nullptr, const char* ignored = nullptr) {
-    if (!host::HostJournal::IsOpen()) return;
-    json e;
-    e["kind"] = "sdk";
-    e["sdk"] = "MaxSdk";
-    e["method"] = method;
-    e["args"] = std::move(args);
-    if (result) e["result"] = *result;
-    if (ignored) e["ignored"] = ignored;
-    host::HostJournal::Write(e);
+    detail::JournalCall("MaxSdk", method, std::move(args), result, ignored);
 }
 
-void JournalEvent(const std::string& name, json fields) {
-    if (!host::HostJournal::IsOpen()) return;
-    json e;
-    e["kind"] = "sdkCallback";
-    e["sdk"] = "MaxSdk";
-    e["method"] = name;
-    for (auto& [k, v] : fields.items()) e[k] = v;
-    host::HostJournal::Write(e);
+void JournalEvent(const std::string& name, const json& fields) {
+    detail::JournalCallback("MaxSdk", name.c_str(), fields);
 }
 
 // --- Events, raised on the event thread ---
 
 std::string EventName(AdKind k, const char* event) { return std::string(KindName(k)) + "." + event; }
 
+// The fields are only built for an open journal: an idle game without one
+// (a bench, a test) allocates nothing for the events it hears.
+template <class Fields>
+void JournalEvent(AdKind k, const char* event, Fields&& fields) {
+    if (host::HostJournal::IsOpen()) JournalEvent(EventName(k, event), fields());
+}
+
 void EmitAd(AdKind k, MaxSdkCallbacks::AdEvent* ev, const char* name, std::string unit, MaxAdInfo info,
             double delayMs = 0) {
     if (!ev) return;
     Events().Schedule(delayMs, [k, ev, name, unit = std::move(unit), info = std::move(info)] {
-        JournalEvent(EventName(k, name), json{{"adUnitId", unit}, {"adInfo", InfoJson(info)}});
+        JournalEvent(k, name, [&] { return json{{"adUnitId", unit}, {"adInfo", InfoJson(info)}}; });
         ev->Raise(unit, info);
     });
 }
 
 void EmitLoadFailed(AdKind k, std::string unit, MaxErrorInfo error, double delayMs) {
     Events().Schedule(delayMs, [k, unit = std::move(unit), error = std::move(error)] {
-        JournalEvent(EventName(k, "OnAdLoadFailedEvent"), json{{"adUnitId", unit}, {"errorInfo", ErrorJson(error)}});
+        JournalEvent(k, "OnAdLoadFailedEvent", [&] { return json{{"adUnitId", unit}, {"errorInfo", ErrorJson(error)}}; });
         EventsOf(k).loadFailed->Raise(unit, error);
     });
 }
@@ -200,8 +207,9 @@ void EmitLoadFailed(AdKind k, std::string unit, MaxErrorInfo error, double delay
 void EmitDisplayFailed(AdKind k, std::string unit, MaxErrorCode code, MaxAdInfo info) {
     MaxErrorInfo error{code, MaxErrorMessage(code), 0, ""};
     Events().Schedule(0, [k, unit = std::move(unit), error, info = std::move(info)] {
-        JournalEvent(EventName(k, "OnAdDisplayFailedEvent"),
-                     json{{"adUnitId", unit}, {"errorInfo", ErrorJson(error)}, {"adInfo", InfoJson(info)}});
+        JournalEvent(k, "OnAdDisplayFailedEvent", [&] {
+            return json{{"adUnitId", unit}, {"errorInfo", ErrorJson(error)}, {"adInfo", InfoJson(info)}};
+        });
         EventsOf(k).displayFailed->Raise(unit, error, info);
     });
 }
@@ -247,7 +255,7 @@ void CompleteLoad(AdKind k, const std::string& unit, uint64_t serial, bool fille
     {
         State& s = S();
         std::lock_guard lock(s.mutex);
-        auto it = s.units.find({k, unit});
+        auto it = s.units.find(UnitRef{k, unit});
         // Destroyed, reset or re-created meanwhile: nobody waits for it.
         if (it == s.units.end() || it->second.serial != serial || it->second.state != UnitState::Loading) return;
         Unit& u = it->second;
@@ -261,11 +269,11 @@ void CompleteLoad(AdKind k, const std::string& unit, uint64_t serial, bool fille
     }
     if (k == AdKind::Banner || k == AdKind::MRec) Engine::Post([k] { RefreshView(k); });
     if (filled) {
-        JournalEvent(EventName(k, "OnAdLoadedEvent"), json{{"adUnitId", unit}, {"adInfo", InfoJson(info)}});
+        JournalEvent(k, "OnAdLoadedEvent", [&] { return json{{"adUnitId", unit}, {"adInfo", InfoJson(info)}}; });
         EventsOf(k).loaded->Raise(unit, info);
     } else {
         MaxErrorInfo error = ErrorOf(code);
-        JournalEvent(EventName(k, "OnAdLoadFailedEvent"), json{{"adUnitId", unit}, {"errorInfo", ErrorJson(error)}});
+        JournalEvent(k, "OnAdLoadFailedEvent", [&] { return json{{"adUnitId", unit}, {"errorInfo", ErrorJson(error)}}; });
         EventsOf(k).loadFailed->Raise(unit, error);
     }
 }
@@ -315,7 +323,7 @@ bool IsReady(AdKind k, const char* method, const std::string& unit) {
     bool ready;
     {
         std::lock_guard lock(s.mutex);
-        auto it = s.units.find({k, unit});
+        auto it = s.units.find(UnitRef{k, unit});
         ready = it != s.units.end() && it->second.state == UnitState::Ready;
     }
     // Games ask before every show; nothing is built while no journal is open.
@@ -338,7 +346,7 @@ void Show(AdKind k, const char* method, const std::string& unit, const std::stri
     float seconds = 0;
     {
         std::lock_guard lock(s.mutex);
-        auto it = s.units.find({k, unit});
+        auto it = s.units.find(UnitRef{k, unit});
         MaxAdInfo bare;
         bare.adUnitIdentifier = unit;
         bare.adFormat = FormatName(k);
@@ -366,7 +374,7 @@ void Show(AdKind k, const char* method, const std::string& unit, const std::stri
     if (!overlay) {
         {
             std::lock_guard lock(s.mutex);
-            if (auto it = s.units.find({k, unit}); it != s.units.end()) it->second.state = UnitState::Idle;
+            if (auto it = s.units.find(UnitRef{k, unit}); it != s.units.end()) it->second.state = UnitState::Idle;
         }
         EmitDisplayFailed(k, unit, MaxErrorCode::AdDisplayFailed, info);
         return;
@@ -399,7 +407,7 @@ void OnClosed(AdKind k, const std::string& unit, bool earned) {
     s.fullscreen = false;
     {
         std::lock_guard lock(s.mutex);
-        auto it = s.units.find({k, unit});
+        auto it = s.units.find(UnitRef{k, unit});
         if (it != s.units.end() && it->second.state == UnitState::Showing) it->second.state = UnitState::Idle;
     }
     if (k == AdKind::Rewarded && earned) {
@@ -423,7 +431,7 @@ void OnClicked(AdKind k, const std::string& unit) {
         info = s.fullscreenInfo;
     } else {
         std::lock_guard lock(s.mutex);
-        auto it = s.units.find({k, unit});
+        auto it = s.units.find(UnitRef{k, unit});
         if (it == s.units.end()) return;
         info = it->second.info;
     }
@@ -461,7 +469,7 @@ void RefreshView(AdKind k) {
     {
         std::lock_guard lock(s.mutex);
         const std::string& unit = k == AdKind::Banner ? s.bannerUnit : s.mrecUnit;
-        auto it = unit.empty() ? s.units.end() : s.units.find({k, unit});
+        auto it = unit.empty() ? s.units.end() : s.units.find(UnitRef{k, unit});
         if (it != s.units.end()) {
             Unit& u = it->second;
             const float d = s.density;
@@ -528,7 +536,7 @@ bool ChangeView(AdKind k, const char* method, const std::string& unit, const std
     {
         std::lock_guard lock(s.mutex);
         const std::string& owner = k == AdKind::Banner ? s.bannerUnit : s.mrecUnit;
-        auto it = s.units.find({k, unit});
+        auto it = s.units.find(UnitRef{k, unit});
         if (owner != unit || it == s.units.end()) {
             Log::Warning(std::string("MaxSdk: ") + method + ": no " + KindName(k) + " view was created for " + unit);
             return false;

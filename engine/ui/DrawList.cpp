@@ -26,7 +26,7 @@ struct Walker {
     std::vector<DrawItem>& items;
     std::vector<DrawBatch>& batches;
     bool haveCamera = false;
-    Affine2D camera;
+    Affine2D camera{};
 
     const Affine2D& Camera() {
         if (!haveCamera) {

@@ -182,16 +182,25 @@ bool AdManager::PreloadBeforeShow() const { return gameConfig && gameConfig->sho
 bool AdManager::PreloadAfterClose() const { return gameConfig && gameConfig->shouldPreloadAdAfterClose(); }
 bool AdManager::PreLoadBeforeCheck() const { return gameConfig && gameConfig->shouldPreLoadBeforeCheck(); }
 
+// Every load gets a listener nobody else holds. The periodic preload finds
+// the ad ready nearly every time and keeps nothing, so the previous one is
+// handed out again instead of a new one every few seconds.
+std::shared_ptr<AdLoadListener> AdManager::FreshLoadListener(std::shared_ptr<AdLoadListener>& slot) {
+    if (!slot || slot.use_count() > 1) slot = std::make_shared<AdLoadListener>();
+    return slot;
+}
+
 void AdManager::doPreloadReward(bool isIgnoreReady) {
     if (!adAdapterInstance) return;
     if (isIgnoreReady) engine::Log::Info("doPreloadReward isIgnoreReady");
-    adAdapterInstance->preloadRewardVideoAd(true, std::make_shared<AdLoadListener>(), isIgnoreReady);
+    adAdapterInstance->preloadRewardVideoAd(true, FreshLoadListener(rewardLoadListener_), isIgnoreReady);
 }
 
 void AdManager::doPreloadInterstitial(bool isIgnoreReady) {
     if (!adAdapterInstance) return;
     if (isIgnoreReady) engine::Log::Info("doPreloadInterstitial isIgnoreReady");
-    adAdapterInstance->preloadInterstitialAd(1080, 1920, true, std::make_shared<AdLoadListener>(), isIgnoreReady);
+    adAdapterInstance->preloadInterstitialAd(1080, 1920, true, FreshLoadListener(interstitialLoadListener_),
+                                             isIgnoreReady);
     adAdapterInstance->preloadImageInterstitialAd(isIgnoreReady);
 }
 
@@ -375,7 +384,11 @@ bool AdManager::canShowImageInterstitialAd() {
 
 void AdManager::showSplash() {
     const int64_t now = Utils::GameUtils::CurrentTimeMillis();
-    const int minutes = gameConfig ? gameConfig->getReenterAdTime() : 3;
+    // The current configuration's: the downloaded one once it has come,
+    // not only the one the ads were started with.
+    std::shared_ptr<Config::IGameConfig> current = Config::GameConfigHelper::GetRemoteConfig<Config::IGameConfig>();
+    if (!current) current = gameConfig;
+    const int minutes = current ? current->getReenterAdTime() : 3;
     if (lastShowSplashTime && now - *lastShowSplashTime < int64_t(minutes) * Utils::GameUtils::MINUTE_IN_MILLIS)
         return;
     lastShowSplashTime = now;

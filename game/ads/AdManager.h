@@ -139,6 +139,9 @@ private:
     bool PreloadBeforeShow() const;
     bool PreloadAfterClose() const;
     bool PreLoadBeforeCheck() const;
+    static std::shared_ptr<AdLoadListener> FreshLoadListener(std::shared_ptr<AdLoadListener>& slot);
+
+    std::shared_ptr<AdLoadListener> rewardLoadListener_, interstitialLoadListener_;
 };
 
 }  // namespace VeskGames::ad

@@ -3,6 +3,7 @@
 // periodic preloading, splash ads at start and on re-entry, the stored
 // configuration and the native ad's place.
 #include "game/ads/AdManager.h"
+#include "game/config/GameConfigHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,18 @@ TEST_F(AdManagerTest, SplashesComeAtStartAndOnReentryAtMostEveryReenterAdTime) {
     Frames(3);
     EXPECT_EQ(CountLogged("SplashApplicationStateListener onForeground"), 3) << "only when it came back";
     EXPECT_EQ(probe->Called("showSplash"), 2);
+
+    // The downloaded configuration, once it has come, sets the gap.
+    auto remote = std::make_shared<DefaultGameConfig>();
+    remote->ReenterAdTime = 10;
+    VeskGames::Config::GameConfigHelper::SetGameConfig(remote);
+    clockMs += 3 * 60'000;
+    reenter();
+    EXPECT_EQ(probe->Called("showSplash"), 2) << "10 minutes now, not the first configuration's 3";
+    clockMs += 7 * 60'000;
+    reenter();
+    EXPECT_EQ(probe->Called("showSplash"), 3);
+    VeskGames::Config::GameConfigHelper::SetGameConfig(nullptr);
 }
 
 TEST_F(AdManagerTest, TheStartingConfigurationIsStoredWholeForTheNextStart) {

@@ -1,5 +1,6 @@
 #include "game/ads/MaxAdAdapter.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/Log.h"
@@ -27,6 +28,13 @@ const bool kRegistered =
     AdAdapterRegistry::Register(MaxAdAdapter::kClassName, [] { return std::make_shared<MaxAdAdapter>(); });
 
 void Track(const char* name) { Tracking::DataTrackingManager::Instance()->trackEvent(name, nullptr, nullptr); }
+
+// The unit ids of a configuration: the text as configured (the id loads are
+// asked for) and each of its comma-separated ids.
+bool IsOneOf(const std::string& unit, const std::string& configured, const std::vector<std::string>& ids) {
+    if (unit.empty()) return false;
+    return unit == configured || std::find(ids.begin(), ids.end(), unit) != ids.end();
+}
 
 // The batch of one error map: one event per key, the count as its value.
 void ReportErrors(const char* event, std::map<std::string, int>& errors) {
@@ -99,6 +107,14 @@ void MaxAdAdapter::RewardErrorReport(const std::string& id, const std::string& m
 
 void MaxAdAdapter::InterstitialErrorReport(const std::string& id, const std::string& message) {
     if (_adConfig.enableErrorReport) Count(interstitialErrorDic, id, message);
+}
+
+bool MaxAdAdapter::IsRewardUnit(const std::string& unit) const {
+    return IsOneOf(unit, _adConfig.rewardID, _adConfig.getRewardIDs());
+}
+
+bool MaxAdAdapter::IsInterstitialUnit(const std::string& unit) const {
+    return IsOneOf(unit, _adConfig.interstitialID, _adConfig.getInterstitialIDs());
 }
 
 void MaxAdAdapter::preloadRewardVideoAd(bool, std::shared_ptr<AdLoadListener> listener, bool isIgnoreReady) {

@@ -77,6 +77,12 @@ public:
     // The banner again (the banner callback's retry).
     void ReshowBanner();
 
+    // The SDK raises every unit's events to every network of it: each
+    // adapter acts only on its own units' (the ids of its configuration).
+    bool IsRewardUnit(const std::string& unit) const;
+    bool IsInterstitialUnit(const std::string& unit) const;
+    bool IsBannerUnit(const std::string& unit) const { return !unit.empty() && unit == _adConfig.bannerID; }
+
 private:
     void CreateNative();
 };

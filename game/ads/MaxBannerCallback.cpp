@@ -19,6 +19,8 @@ namespace {
 void Track(const char* name) { Tracking::DataTrackingManager::Instance()->trackEvent(name, nullptr, nullptr); }
 }  // namespace
 
+bool MaxBannerCallback::Owns(const std::string& unit) const { return _adAdapter->IsBannerUnit(unit); }
+
 std::shared_ptr<MaxBannerCallback> MaxBannerCallback::Create(MaxAdAdapter* adapter, int loadTimeout) {
     auto self = std::make_shared<MaxBannerCallback>(adapter, loadTimeout);
     std::weak_ptr<MaxBannerCallback> weak = self;

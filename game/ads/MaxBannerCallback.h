@@ -24,6 +24,9 @@ public:
     static std::shared_ptr<MaxBannerCallback> Create(MaxAdAdapter* adapter, int loadTimeout);
     MaxBannerCallback(MaxAdAdapter* adapter, int timeout) : _adAdapter(adapter), loadTimeout(timeout) {}
 
+    // An event of one of the adapter's own banner units.
+    bool Owns(const std::string& unit) const;
+
     void OnBannerAdLoadedEvent(const std::string& unit);
     void OnBannerAdLoadFailedEvent(const std::string& unit, const engine::sdk::MaxErrorInfo& error);
     void OnBannerAdClickedEvent(const std::string& unit);

@@ -15,6 +15,8 @@ using Events = engine::sdk::MaxSdkCallbacks::Interstitial;
 using detail::CodeText;
 using detail::TrackAt;
 
+bool MaxInterstitialCallback::Owns(const std::string& unit) const { return _adAdapter->IsInterstitialUnit(unit); }
+
 std::shared_ptr<MaxInterstitialCallback> MaxInterstitialCallback::Create(MaxAdAdapter* adapter) {
     auto self = std::make_shared<MaxInterstitialCallback>(adapter);
     std::weak_ptr<MaxInterstitialCallback> weak = self;

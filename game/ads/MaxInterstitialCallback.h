@@ -22,6 +22,9 @@ public:
     static std::shared_ptr<MaxInterstitialCallback> Create(MaxAdAdapter* adapter);
     explicit MaxInterstitialCallback(MaxAdAdapter* adapter) : _adAdapter(adapter) {}
 
+    // An event of one of the adapter's own interstitial units.
+    bool Owns(const std::string& unit) const;
+
     void OnInterstitialLoadedEvent(const std::string& unit);
     void OnInterstitialFailedEvent(const std::string& unit, const engine::sdk::MaxErrorInfo& error);
     void InterstitialFailedToDisplayEvent(const std::string& unit, const engine::sdk::MaxErrorInfo& error);

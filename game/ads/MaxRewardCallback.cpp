@@ -17,6 +17,8 @@ using Events = engine::sdk::MaxSdkCallbacks::Rewarded;
 using detail::CodeText;
 using detail::TrackAt;
 
+bool MaxRewardCallback::Owns(const std::string& unit) const { return _adAdapter->IsRewardUnit(unit); }
+
 std::shared_ptr<MaxRewardCallback> MaxRewardCallback::Create(MaxAdAdapter* adapter) {
     auto self = std::make_shared<MaxRewardCallback>(adapter);
     std::weak_ptr<MaxRewardCallback> weak = self;

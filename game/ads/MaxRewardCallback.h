@@ -24,6 +24,9 @@ public:
     static std::shared_ptr<MaxRewardCallback> Create(MaxAdAdapter* adapter);
     explicit MaxRewardCallback(MaxAdAdapter* adapter) : _adAdapter(adapter) {}
 
+    // An event of one of the adapter's own reward units.
+    bool Owns(const std::string& unit) const;
+
     // The handlers, on the main thread.
     void onRewardedVideoAdLoaded(const std::string& unit);
     void onRewardedVideoAdLoadFail(const std::string& unit, const engine::sdk::MaxErrorInfo& error);

@@ -21,6 +21,7 @@ struct State {
     std::unique_ptr<AppConfig> instance;
     std::function<void()> quitHook;
     std::string resourcePath = AppConfig::kResourcePath;
+    std::string serverBase;
 };
 State& S() {
     static State* s = new State();
@@ -31,6 +32,7 @@ const bool resetHook = engine::Engine::AddResetHook([] {
     S().instance.reset();
     S().quitHook = nullptr;
     S().resourcePath = AppConfig::kResourcePath;
+    S().serverBase.clear();
     // The record switches the log off in release builds; a reset starts
     // from the engine's own default again.
     engine::Log::SetEnabled(true);
@@ -46,6 +48,11 @@ void AddPairs(const std::vector<std::string>& list, std::map<std::string, std::s
             engine::Log::Warning(engine::Concat(AppConfig::kResourcePath, ": ", field, " names \"", list[i],
                                                 "\" twice; the first pair is kept"));
     }
+}
+
+void ApplyServerBase(AppConfig& config, const std::string& base) {
+    config.reportServerUrl = AppConfig::WithServer(config.reportServerUrl, base);
+    config.errorReportUrl = AppConfig::WithServer(config.errorReportUrl, base);
 }
 
 std::string Without(std::string text, std::string_view marker) {
@@ -99,6 +106,7 @@ AppConfig* AppConfig::Instance() {
         auto config = std::make_unique<AppConfig>();
         if (!engine::json::Parse(*text, *config, s.resourcePath)) return nullptr;  // Parse logs why
         config->init();
+        ApplyServerBase(*config, s.serverBase);
         s.instance = std::move(config);
     } catch (const std::exception& e) {
         engine::Log::Exception(engine::Concat(s.resourcePath, ": ", e.what()));
@@ -121,6 +129,19 @@ void AppConfig::SetQuitHook(std::function<void()> hook) { S().quitHook = std::mo
 void AppConfig::SetResourcePath(std::string path) {
     S().resourcePath = path.empty() ? kResourcePath : std::move(path);
     S().instance.reset();
+}
+
+void AppConfig::SetServerBase(std::string base) {
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    S().serverBase = std::move(base);
+    if (S().instance) ApplyServerBase(*S().instance, S().serverBase);
+}
+
+std::string AppConfig::WithServer(const std::string& url, const std::string& base) {
+    const size_t scheme = url.find("://");
+    if (base.empty() || scheme == std::string::npos) return url;
+    const size_t path = url.find_first_of("/?#", scheme + 3);
+    return base + (path == std::string::npos ? std::string() : url.substr(path));
 }
 
 void AppConfig::init() {

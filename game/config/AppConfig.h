@@ -62,6 +62,11 @@ public:
     bool debug = false;
     // The key of the local record files: 10 decimal digits, set per build.
     std::string PLAYER_DATA_ENCRYPT_KEY;
+    // The report server's base address, ending in "/" (the paths are
+    // appended as they are: "//report/login"), and the error-report host
+    // ("/MusicError" is appended); "" sends nothing. Both follow --server.
+    std::string reportServerUrl;
+    std::string errorReportUrl;
 
     // Carried, read by the build tooling only.
     std::string fakeApplicationID;
@@ -117,6 +122,13 @@ public:
     static void SetQuitHook(std::function<void()> hook);
     // Tests read the record from another resource; "" restores kResourcePath.
     static void SetResourcePath(std::string path);
+    // The game's --server (scheme, host and port): the report and
+    // error-report addresses keep their paths and take this origin; ""
+    // keeps them as the file has them.
+    static void SetServerBase(std::string base);
+    // `url` with its scheme, host and port replaced by `base`; `url` itself
+    // when `base` is empty or `url` has no origin.
+    static std::string WithServer(const std::string& url, const std::string& base);
 
     // Runs the derivations and early checks, in the order the format fixes.
     void init();
@@ -138,7 +150,8 @@ public:
     ENGINE_JSON_FIELDS(AppConfig, applicationID, version, adLoadType, target, adjustKey, channelID, localizedConfigs,
                        appFlyersKey, trackingIOKey, thinkingdataKey, thinkingdataAppcode, thinkingdataUrl,
                        RangersAppLogId, thinkingdatEvent, umengKey, trackingIOManualInit, trackingIOEvent,
-                       adjustTrackEvent, isPercentADChose, debug, PLAYER_DATA_ENCRYPT_KEY, fakeApplicationID,
+                       adjustTrackEvent, isPercentADChose, debug, PLAYER_DATA_ENCRYPT_KEY, reportServerUrl, errorReportUrl,
+                       fakeApplicationID,
                        applicationName, buildNumber, ads, subAds, libs, showAdWhenAvailable, downloadChannel,
                        admobAppID, facebookID, haveFireBase, talkingDataAdTrackingKey, gdtActionKey, gdtActionSecret,
                        appleAppID, logo, libraries, needRemoveLib, predefinedSymbols, iosFrameworks, wxAppId, wxAppUrl,

@@ -58,6 +58,14 @@ TEST_F(AppConfigTest, TheShippedRecordIsCompleteAndPointsAtTheLocalServer) {
     for (char c : app->PLAYER_DATA_ENCRYPT_KEY) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)));
     ASSERT_EQ(app->veskMd5Key.size(), 32u);
     for (char c : app->veskMd5Key) EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(c)));
+    EXPECT_EQ(app->reportServerUrl, "https://127.0.0.1:47443/") << "requests arrive as //report/login";
+    EXPECT_EQ(app->errorReportUrl, "https://127.0.0.1:47443");
+    // Every tracker runs on the desktop stand-ins; without an Adjust token new
+    // installs do not wait for an attribution.
+    EXPECT_TRUE(app->adjustKey.empty());
+    for (const std::string* key : std::initializer_list<const std::string*>{&app->appFlyersKey, &app->trackingIOKey, &app->thinkingdataKey,
+                                   &app->RangersAppLogId, &app->umengKey, &app->GetLocalizedConfig("en")->talkingDataKey})
+        EXPECT_FALSE(key->empty());
 
     // The file names every member of the record, derived fields aside.
     const json file = json::parse(*engine::Resources::LoadText(AppConfig::kResourcePath));
@@ -269,3 +277,17 @@ TEST_F(AppConfigTest, AnUnknownLoadTypeIsLoggedAndCountsAsNone) {
 }
 
 }  // namespace
+
+TEST_F(AppConfigTest, TheReportAddressesFollowTheServerFlag) {
+    const char* record = R"({"reportServerUrl": "https://127.0.0.1:47443/", "errorReportUrl": "https://127.0.0.1:47443",
+                            "PLAYER_DATA_ENCRYPT_KEY": "1234567890"})";
+    AppConfig::SetServerBase("http://127.0.0.1:5000/");
+    AppConfig* app = Load(record);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->reportServerUrl, "http://127.0.0.1:5000/");
+    EXPECT_EQ(app->errorReportUrl, "http://127.0.0.1:5000");
+    AppConfig::SetServerBase("https://127.0.0.1:6000");
+    EXPECT_EQ(app->reportServerUrl, "https://127.0.0.1:6000/") << "a loaded record follows too";
+    EXPECT_EQ(AppConfig::WithServer("not an address", "https://h"), "not an address");
+    EXPECT_EQ(AppConfig::WithServer("https://a:1/x?y", ""), "https://a:1/x?y");
+}

@@ -11,10 +11,13 @@
 // switched off) only the stored copy is used.
 //
 // A document counts only once it has parsed: JSON text of an object whose
-// "configs" is a non-empty array of objects, within kMaxDocumentBytes. A
-// remote document that is not is treated like a failed download: the
-// stored copy serves first and the download is retried; it never replaces
-// a good document. A missing stored copy does not stop loading: the failure
+// "configs" is a non-empty array of objects, every member of the type its
+// field has, within kMaxDocumentBytes. A remote document that is not is
+// treated like a failed download: the stored copy serves first and the
+// download is retried; it never replaces a good document. A failing
+// download is logged in full once (a refused document with its first
+// kLoggedChars characters); each retry that fails the same way after it
+// writes one line. A missing stored copy does not stop loading: the failure
 // callback runs and the whole first step is retried every 5 s.
 // Everything runs on the main thread, as routines of the host component.
 #pragma once
@@ -58,6 +61,7 @@ public:
     static constexpr int kRequestTimeoutMs = 5000;
     static constexpr float kFirstRetrySeconds = 5;
     static constexpr float kRemoteRetrySeconds = 1;
+    static constexpr size_t kLoggedChars = 200;
 
     // Created on first use; Engine::Reset forgets it.
     static ConfigManager* Instance() {
@@ -107,10 +111,13 @@ public:
     }
 
     // Parses a document without touching the loader: the document, or none
-    // after an error line naming `source` and the problem.
-    static std::optional<GameConfigGroup<T>> ParseDocument(std::string_view text, std::string_view source) {
-        auto refuse = [&](std::string_view why) {
-            engine::Log::Error(engine::Concat(source, ": ", why));
+    // after an error line naming `source` and the problem (or, given `why`,
+    // the problem put there instead of logged).
+    static std::optional<GameConfigGroup<T>> ParseDocument(std::string_view text, std::string_view source,
+                                                           std::string* why = nullptr) {
+        auto refuse = [&](std::string_view problem) {
+            if (why) *why = std::string(problem);
+            else engine::Log::Error(engine::Concat(source, ": ", problem));
             return std::nullopt;
         };
         if (text.size() > kMaxDocumentBytes)
@@ -131,7 +138,12 @@ public:
             if (!(*configs)[i].is_object())
                 return refuse(engine::Concat("configs[", i, "] is not an object but ", (*configs)[i].type_name()));
         GameConfigGroup<T> group;
-        engine::json::FromJson(doc, group, source);
+        engine::json::JsonReader reader(source);
+        engine::json::Read(doc, group, reader);
+        // A member of the wrong type ("adConfigs": "oops") is a broken
+        // document, not one to run on with that member's defaults.
+        if (reader.ProblemCount() > 0)
+            return refuse(engine::Concat("a member has the wrong type (", reader.FirstProblem(), ")"));
         if (!group.configs || group.configs->size() != configs->size()) return refuse("configs could not be read");
         int sum = 0;
         for (size_t i = 0; i < group.configs->size(); ++i) {
@@ -156,6 +168,7 @@ private:
         instance_ = nullptr;
     }
     static inline ConfigManager* instance_ = nullptr;
+    std::string lastFailure_;  // how the last download failed; "" after one worked
 
     static const char* Flag(bool b) { return b ? "True" : "False"; }
 
@@ -208,7 +221,9 @@ private:
     }
 
     engine::Routine loadConfig(bool readLocal) {
-        engine::Log::Info(engine::Concat("Load Config. ReadLocal=", Flag(readLocal)));
+        // A retry that fails as the last one did says so in one line.
+        const bool retry = !readLocal && !lastFailure_.empty();
+        if (!retry) engine::Log::Info(engine::Concat("Load Config. ReadLocal=", Flag(readLocal)));
         const std::string url = RequestUrl();
         engine::net::Response response;
         if (url.empty()) {
@@ -230,18 +245,29 @@ private:
         std::string error = response.error;
         if (response.ok() && response.body.empty()) error = "the reply is empty";
         if (error.empty()) {
-            engine::Log::Info(response.body);
-            if (co_await ParseConfig(response.body, url)) {
+            std::string why;
+            if (std::optional<GameConfigGroup<T>> group = ParseDocument(response.body, url, &why)) {
+                if (retry) engine::Log::Info("Load Config. ReadLocal=False");
+                engine::Log::Info(response.body);
+                lastFailure_.clear();
+                co_await UseDocument(std::move(*group), response.body);
                 configLoaded = true;
                 remoteLoaded = true;
                 co_return;
             }
-            error = "the remote document was refused";
+            error = engine::Concat("the remote document was refused: ", why);
+        }
+        if (retry && error == lastFailure_) {
+            engine::Log::Info(engine::Concat("Load Config. ReadLocal=False: ", error));
+        } else if (url.empty()) {
+            // Offline or without an address on purpose: nothing failed.
+            engine::Log::Info(engine::Concat(error, ", readLocal:", Flag(readLocal)));
         } else {
             engine::Log::Info("error:" + error);
-            engine::Log::Info("text:" + response.body);
+            engine::Log::Info("text:" + Excerpt(response.body));
             engine::Log::Error(engine::Concat(error, ", readLocal:", Flag(readLocal)));
         }
+        lastFailure_ = error;
         if (!readLocal) {
             co_await engine::NextFrame{};
             co_return;
@@ -253,7 +279,6 @@ private:
             co_return;
         }
         engine::Log::Info("use local gameconfig!");
-        engine::Log::Info(*local);
         if (co_await ParseConfig(*local, localConfigPath)) {
             configLoaded = true;
             co_return;
@@ -268,11 +293,27 @@ private:
         co_await engine::NextFrame{};
     }
 
-    // True once `text` parsed and its variant was chosen.
+    static std::string Excerpt(const std::string& text) {
+        if (text.size() <= kLoggedChars) return text;
+        size_t end = kLoggedChars;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // whole characters
+        return engine::Concat(text.substr(0, end), "… (", text.size(), " bytes)");
+    }
+
+    // True once `text` parsed (else logged) and its variant was chosen.
     engine::Task<bool> ParseConfig(std::string text, std::string source) {
         if (text.empty()) co_return false;
         std::optional<GameConfigGroup<T>> group = ParseDocument(text, source);
         if (!group) co_return false;
+        engine::Log::Info(text);
+        co_await UseDocument(std::move(*group), text);
+        co_return true;
+    }
+
+    // A parsed document (`text` its source): the external loader's, when it
+    // gives one, and the variant for this user.
+    engine::Routine UseDocument(GameConfigGroup<T> parsed, std::string text) {
+        std::optional<GameConfigGroup<T>> group = std::move(parsed);
         if (_configLoader && group->enableConfigLoader) {
             engine::Log::Info("Start load config from thirdparty config loader!");
             auto loader = _configLoader;
@@ -291,7 +332,6 @@ private:
         engine::PlayerPrefs::SetString("userLabel", config->getUserLabel());
         engine::Log::Info("UserLabel:" + config->getUserLabel());
         co_await engine::NextFrame{};
-        co_return true;
     }
 };
 

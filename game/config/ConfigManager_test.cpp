@@ -139,6 +139,8 @@ TEST_F(ConfigLoaderTest, ServerDownThenUpDeliversTheStoredCopyThenTheRemoteOne) 
 // A remote body that is not a usable document counts as a failed download,
 // at the first attempt (the stored copy serves) and at a retry (the stored
 // copy stays): it never replaces a good document and the download goes on.
+// The failure is logged in full once; each retry failing alike writes one
+// line, without a backtrace.
 TEST_F(ConfigLoaderTest, ABadRemoteDocumentIsAFailedDownload) {
     LocalServer server;
     const std::string good = server.Document();
@@ -161,6 +163,8 @@ TEST_F(ConfigLoaderTest, ABadRemoteDocumentIsAFailedDownload) {
         {"not an object", nullptr, "[1, 2]", "500"},  // the server refuses to serve it
         {"a 10 MB document", nullptr, R"({"configs": [{}], "pad": ")" + std::string(10 << 20, 'x') + "\"}",
          "reply larger than"},
+        {"a refused document longer than its logged start", nullptr,
+         R"({"configs": [], "pad": ")" + std::string(3000, 'p') + "\"}", "configs is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,12 +173,22 @@ TEST_F(ConfigLoaderTest, ABadRemoteDocumentIsAFailedDownload) {
         PlayerPrefs::DeleteAll();
         calls.clear();
         const int before = CountLogged(c.logged);
-        // The first two downloads (first attempt and one retry) are bad.
-        if (c.fault) ASSERT_TRUE(server.Fault(path, c.fault, 2));
+        // The first three downloads (first attempt and two retries) are bad.
+        if (c.fault) ASSERT_TRUE(server.Fault(path, c.fault, 3));
         else server.WriteDocument(c.document);
+        const size_t firstLine = Logs().size();
         Start(server.ConfigPattern());
-        ASSERT_TRUE(RunFramesUntil([&] { return CountLogged("Load Config. ReadLocal=False") >= 1 && calls.size() >= 2; }));
-        ASSERT_TRUE(RunFramesUntil([&] { return CountLogged("Load Config. ReadLocal=False") >= 2; }));
+        ASSERT_TRUE(RunFramesUntil([&] { return CountLogged("Load Config. ReadLocal=False: ") >= 2 && calls.size() >= 2; }));
+        int errors = 0;
+        const auto lines = Logs();
+        for (size_t i = firstLine; i < lines.size(); ++i) {
+            const auto& line = lines[i];
+            errors += line.type == engine::LogType::Error;
+            if (line.text.rfind("text:", 0) == 0) {
+                EXPECT_LT(line.text.size(), 260u) << "logged by its start";
+            }
+        }
+        EXPECT_EQ(errors, 1) << "one error line, with its backtrace, for the whole streak";
         if (!c.fault) server.WriteDocument(good);
         EXPECT_EQ(calls, (std::vector<std::string>{std::string("loaded ") + kStoredServer, "helperLoaded"}));
         EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());

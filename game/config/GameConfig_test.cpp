@@ -168,7 +168,8 @@ TEST_F(GameConfigTest, TheStoredCopyHasEveryKeyAndRoundTrips) {
 }
 
 // A document the loader must refuse (it then behaves as for a failed
-// download), and one it takes with a warning and the defaults.
+// download: a member of the wrong type too), and one it takes with a
+// warning.
 TEST_F(GameConfigTest, BadDocumentsAreRefusedOrReadWithTheirDefaultsAndAnExplanation) {
     struct Case {
         const char* name;
@@ -188,10 +189,12 @@ TEST_F(GameConfigTest, BadDocumentsAreRefusedOrReadWithTheirDefaultsAndAnExplana
         {"configs holds a null", "{\"configs\": [{}, null]}", false, "configs[1] is not an object but null"},
         {"configs holds a number", "{\"configs\": [7]}", false, "configs[0] is not an object"},
         {"10 MB document", huge, false, "over the limit"},
-        {"a key of the wrong type", R"({"configs": [{"labelRatio": "half", "popRedPacket": 3}]})", true,
-         "test document.configs[0].labelRatio: expected"},
-        {"a section of the wrong type", R"({"configs": [{"redPacketConfig": "on"}]})", true,
-         "test document.configs[0].redPacketConfig: expected"},
+        {"a key of the wrong type", R"({"configs": [{"labelRatio": "half", "popRedPacket": 3}]})", false,
+         "a member has the wrong type (test document.configs[0].labelRatio: expected"},
+        {"a section of the wrong type", R"({"configs": [{"redPacketConfig": "on"}]})", false,
+         "a member has the wrong type (test document.configs[0].redPacketConfig: expected"},
+        {"ad networks of the wrong type", R"({"configs": [{"adConfigs": "oops"}]})", false,
+         "a member has the wrong type (test document.configs[0].adConfigs: expected"},
         {"a negative share", R"({"configs": [{"labelRatio": -5}]})", true, "labelRatio -5 is outside 0..100"},
         {"a share above 100", R"({"configs": [{"labelRatio": 150}]})", true, "labelRatio 150 is outside 0..100"},
         {"shares summing to 0",
@@ -205,11 +208,6 @@ TEST_F(GameConfigTest, BadDocumentsAreRefusedOrReadWithTheirDefaultsAndAnExplana
         EXPECT_EQ(group.has_value(), c.accepted);
         EXPECT_EQ(CountLogged(c.logged), before + 1);
     }
-    auto typed = Parse(cases[10].text);
-    ASSERT_TRUE(typed);
-    EXPECT_EQ(typed->configs->at(0).labelRatio, 100) << "the wrong value keeps the default";
-    EXPECT_EQ(typed->configs->at(0).popRedPacket, 3);
-    EXPECT_FALSE(Parse(cases[11].text)->configs->at(0).redPacketConfig) << "switched off";
 }
 
 // Variant choice: the stored label wins without a draw; otherwise a draw

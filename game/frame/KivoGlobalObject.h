@@ -12,9 +12,9 @@
 #include <typeinfo>
 
 #include "engine/GameObject.h"
-#include "engine/Ref.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
+#include "game/frame/SingletonCore.h"
 #include "game/frame/TypeName.h"
 
 namespace vesk {
@@ -29,22 +29,21 @@ void LogMissingManagerTemplate(const std::string& typeName);
 
 template <class T>
 class KivoGlobalObject : public engine::Component {
+    using Core = frame::SingletonCore<T, KivoGlobalObject, frame::Guard::None, frame::Keep::SceneObject>;
+
 public:
     static T* GetInstance() {
-        if (s_instance) return s_instance.get();
-        std::string name = frame::ShortTypeName(typeid(T));
-        engine::TemplatePtr t = engine::Resources::LoadTemplate(name);
-        if (t && detail::TemplateRootCarries(t, typeid(T))) {
-            engine::GameObject* copy = engine::Instantiate(t, detail::GameManagersHolder()->transform());
-            s_instance = copy ? copy->GetComponent<T>() : nullptr;
-            if (s_instance) return s_instance.get();
-        }
-        detail::LogMissingManagerTemplate(name);
-        return s_instance.get();
+        return Core::Get([]() -> T* {
+            std::string name = frame::ShortTypeName(typeid(T));
+            engine::TemplatePtr t = engine::Resources::LoadTemplate(name);
+            if (t && detail::TemplateRootCarries(t, typeid(T))) {
+                engine::GameObject* copy = engine::Instantiate(t, detail::GameManagersHolder()->transform());
+                if (T* made = copy ? copy->GetComponent<T>() : nullptr) return made;
+            }
+            detail::LogMissingManagerTemplate(name);
+            return nullptr;
+        });
     }
-
-protected:
-    static inline engine::Ref<T> s_instance;
 };
 
 }  // namespace vesk

@@ -11,41 +11,44 @@
 // Main thread only.
 #pragma once
 #include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "game/frame/SingletonCore.h"
 #include "game/frame/TypeName.h"
 
 namespace vesk::uiframework {
 
 template <class T>
 class MonoSingleton : public engine::Component {
+    using Core = frame::SingletonCore<T, MonoSingleton, frame::Guard::None, frame::Keep::SceneObject>;
+
 public:
     static T* GetInstance() {
-        if (!instance) instance = engine::FindObjectOfType<T>();
-        if (!instance) {
+        return Core::Get([]() -> T* {
+            if (T* found = engine::FindObjectOfType<T>()) return found;
             engine::GameObject* go = engine::GameObject::Create(frame::ShortTypeName(typeid(T)));
-            instance = go->AddComponent<T>();
+            T* made = go->AddComponent<T>();
             engine::GameObject* holder = engine::GameObject::Find("UIFramework");
             if (!holder) {
                 holder = engine::GameObject::Create("UIFramework");
                 engine::DontDestroyOnLoad(holder);
             }
             go->transform()->SetParent(holder->transform());
-        }
-        return instance.get();
+            return made;
+        });
     }
 
     static void DestroyInstance() {
-        if (instance) engine::Destroy(instance->gameObject());
-        instance = nullptr;
+        if (T* current = Core::Current()) engine::Destroy(current->gameObject());
+        Core::Drop();
     }
 
     void Awake() final {
-        if (instance && instance->gameObject() != gameObject()) {
+        T* current = Core::Current();
+        if (current && current->gameObject() != gameObject()) {
             // Deferred even in editing mode: destroying now would free this
             // component while its Awake still runs.
             engine::Destroy(gameObject());
-        } else if (!instance) {
-            instance = gameObject()->template GetComponent<T>();
+        } else if (!current) {
+            Core::Set(gameObject()->template GetComponent<T>());
         }
         engine::DontDestroyOnLoad(gameObject());
         Init();
@@ -55,8 +58,6 @@ public:
 
 protected:
     virtual void Init() {}
-
-    static inline engine::Ref<T> instance;
 };
 
 }  // namespace vesk::uiframework

@@ -4,29 +4,24 @@
 //   class Localization : public SingleInstance<Localization> { ... };
 //   Localization::Instance()->...
 #pragma once
-#include <mutex>
-
-#include "game/frame/detail/Retained.h"
+#include "game/frame/SingletonCore.h"
 
 template <class T>
 class SingleInstance {
+    using Core = frame::SingletonCore<T, SingleInstance, frame::Guard::EveryAccess, frame::Keep::Process>;
+
 public:
     virtual ~SingleInstance() = default;
 
     static T* Instance() { return GetInstance(); }
 
     static T* GetInstance() {
-        std::lock_guard lock(m_lockObj);
-        if (!m_Instance) m_Instance = frame::detail::Retain(new T());
-        return m_Instance;
+        return Core::Get([] { return new T(); });
     }
 
-    static void Release() {
-        std::lock_guard lock(m_lockObj);
-        m_Instance = nullptr;
-    }
+    static void Release() { Core::Drop(); }
 
 protected:
-    static inline T* m_Instance = nullptr;
-    static inline std::mutex m_lockObj;
+    // The instance if one is built; never builds one.
+    static T* Built() { return Core::Current(); }
 };

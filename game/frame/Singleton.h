@@ -5,25 +5,16 @@
 //   class Localization : public Singleton<Localization> { ... };
 //   Localization::instance()->...
 #pragma once
-#include <atomic>
-
-#include "game/frame/detail/Retained.h"
+#include "game/frame/SingletonCore.h"
 
 template <class T>
 class Singleton {
+    using Core = frame::SingletonCore<T, Singleton, frame::Guard::None, frame::Keep::Process>;
+
 public:
     virtual ~Singleton() = default;
 
     static T* instance() {
-        T* p = _instance.load(std::memory_order_acquire);
-        if (!p) {
-            p = frame::detail::Retain(new T());
-            _instance.store(p, std::memory_order_release);
-        }
-        return p;
+        return Core::Get([] { return new T(); });
     }
-
-protected:
-    // Atomic only so that the race above is a lost instance, not undefined behaviour.
-    static inline std::atomic<T*> _instance{nullptr};
 };

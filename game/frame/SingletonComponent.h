@@ -13,37 +13,36 @@
 #pragma once
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Ref.h"
 #include "engine/Text.h"
+#include "game/frame/SingletonCore.h"
 #include "game/frame/TypeName.h"
 
 namespace VeskGames::Singleton {
 
 template <class T>
 class SingletonComponent : public engine::Component {
+    using Core = frame::SingletonCore<T, SingletonComponent, frame::Guard::None, frame::Keep::SceneObject>;
+
 public:
     // CreateInstance: the known instance, else one found in the scene, else
     // a new object named after the type that survives scene loads.
     static T* Instance() {
-        if (instance) return instance.get();
-        instance = engine::FindObjectOfType<T>();
-        if (!instance) {
+        return Core::Get([]() -> T* {
+            if (T* found = engine::FindObjectOfType<T>()) return found;
             std::string name = frame::ShortTypeName(typeid(T));
             engine::Log::Info(engine::Format("Create singleton object: {0}", name));
             engine::GameObject* go = engine::GameObject::Create(name);
             engine::DontDestroyOnLoad(go);
             T* made = go->AddComponent<T>();
-            instance = made;
             if (!made) {
                 engine::Log::Warning("Can't find singleton object: " + name);
                 engine::Log::Error("Can't create singleton object: " + name);
-                return nullptr;
             }
-        }
-        return instance.get();
+            return made;
+        });
     }
 
-    static bool IsInstantiated() { return static_cast<bool>(instance); }
+    static bool IsInstantiated() { return Core::Current() != nullptr; }
 
     // Derived managers use AwakeValidly(): a duplicate must not start up.
     // A manager that must not run the duplicate check at all overrides
@@ -58,8 +57,8 @@ protected:
     void DontDestroyOnLoad() { engine::DontDestroyOnLoad(gameObject()); }
 
     bool CheckInstance() {
-        if (!instance) {
-            instance = static_cast<T*>(this);
+        if (!Core::Current()) {
+            Core::Set(static_cast<T*>(this));
             DontDestroyOnLoad();
             return true;
         }
@@ -68,8 +67,6 @@ protected:
         engine::Destroy(this);
         return false;
     }
-
-    static inline engine::Ref<T> instance;
 };
 
 }  // namespace VeskGames::Singleton

@@ -7,8 +7,24 @@
 #include "engine/Resources.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
+#include "game/frame/BackKey.h"
 
 ENGINE_REGISTER_COMPONENT(UIManager, mask, coinPanel);
+
+void UIManager::Awake() {
+    backKey_ = BackKey::Hook(BackKey::kPuzzleWindows, [self = engine::Ref<UIManager>(this)] {
+        return self && self->BackPressed();
+    });
+}
+
+void UIManager::OnDestroy() { backKey_.Reset(); }
+
+bool UIManager::BackPressed() {
+    UIWindowBase* w = TopWindow();
+    if (!w) return false;
+    w->OnBackKey();
+    return true;
+}
 
 UIWindowBase* UIManager::GetWindow(WindowType type) const {
     auto it = windows.find(type);

@@ -5,6 +5,8 @@
 // Every show and hide request is also kept in order, so callers and tests
 // can tell which window is meant to be showing even when its template is
 // missing: such a show logs an error, is recorded and does nothing else.
+//
+// The back key closes the top window first (BackKey, order kPuzzleWindows).
 #pragma once
 
 #include <map>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "game/frame/BackKey.h"
 #include "game/frame/SingletonComponent.h"
 #include "game/frame/UIEventData.h"
 #include "game/frame/UIWindowBase.h"
@@ -36,7 +39,8 @@ public:
 
     // Only the empty map: the window manager does not run its base's
     // duplicate check.
-    void Awake() override {}
+    void Awake() override;
+    void OnDestroy() override;
 
     std::map<WindowType, engine::Ref<UIWindowBase>> windows;
     engine::Ref<engine::GameObject> mask;    // activated at every show
@@ -45,5 +49,9 @@ public:
 
 private:
     UIWindowBase* Load(WindowType type);
+    // The back key: the top window closes through its own close path.
+    bool BackPressed();
     void HideHandler();
+
+    BackKey::Hook backKey_;
 };

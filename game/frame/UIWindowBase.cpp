@@ -62,3 +62,13 @@ engine::ui::Button* UIWindowBase::DefaultButton() {
         if (b) return b.get();
     return nullptr;
 }
+
+void UIWindowBase::OnBackKey() {
+    if (canvasGroup && !canvasGroup->interactable) return;  // already closing
+    for (auto& b : closeBtn) {
+        if (!b || !b->gameObject()->activeInHierarchy()) continue;
+        b->Press();
+        return;
+    }
+    CloseWindow();
+}

@@ -41,6 +41,10 @@ public:
     virtual void CloseWindow();
     // The button Enter presses: the window's main answer. The base closes.
     virtual engine::ui::Button* DefaultButton();
+    // The back key with this window on top: its close button is pressed, as
+    // a finger would (nothing while that button is inert or the window is
+    // already closing); a window without one closes.
+    virtual void OnBackKey();
 
 private:
     void StopAnimations();

@@ -4,19 +4,21 @@
 //   class VeskReYunTracker : public vesk::Singleton<VeskReYunTracker> { ... };
 //   VeskReYunTracker::Instance()->...
 #pragma once
+#include "game/frame/SingletonCore.h"
 
 namespace vesk {
 
 template <class T>
 class Singleton {
+    using Core = frame::SingletonCore<T, Singleton, frame::Guard::DoubleChecked, frame::Keep::Process>;
+
 public:
     virtual ~Singleton() = default;
 
+    // Built at first use: C++ has no earlier class-initialisation point that
+    // would be safe before main (engine paths are not set then).
     static T* Instance() {
-        // Built at first use; C++ has no earlier class-initialisation point
-        // that would be safe before main (engine paths are not set then).
-        static T* const _instance = new T();
-        return _instance;
+        return Core::Get([] { return new T(); });
     }
 
 protected:

@@ -41,10 +41,7 @@ Localization::Localization() : chosen_(FromSystem(i18n::CurrentSystemLanguage())
     engine::PlayerPrefs::SetInt(kPrefKey, static_cast<int>(chosen_));
 }
 
-Localization* Localization::IfBuilt() {
-    std::lock_guard lock(m_lockObj);
-    return m_Instance;
-}
+Localization* Localization::IfBuilt() { return Built(); }
 
 std::string Localization::GetFormat(const std::string& key, const std::string& context) {
     return engine::Format(GameText(key), context);

@@ -60,7 +60,7 @@ void HTTPRequest::Start() {
     HTTPResponse response;
     if (!proxy_.empty()) {
         response.Error = "HTTPRequest: proxies are not supported (" + proxy_ + ")";
-        engine::Log::Error(response.Error);
+        engine::Log::Write(FailureLogType, response.Error);
         Finish(response);
         return;
     }
@@ -78,16 +78,16 @@ void HTTPRequest::Start() {
         r = engine::net::Http::FetchBlocking(request);
     } catch (const std::exception& e) {
         response.Error = e.what();
-        engine::Log::Error(engine::Concat("HTTPRequest ", url_, ": ", e.what()));
+        engine::Log::Write(FailureLogType, engine::Concat("HTTPRequest ", url_, ": ", e.what()));
         Finish(response);
         return;
     }
     response.StatusCode = r.status;
     if (r.failure == engine::net::Failure::Timeout) {
-        engine::Log::Error(engine::Concat("HTTPRequest ", url_, ": ", r.error));
-        engine::Log::Error("HttpRequest  Time  Out ");
+        engine::Log::Write(FailureLogType, engine::Concat("HTTPRequest ", url_, ": ", r.error));
+        engine::Log::Write(FailureLogType, "HttpRequest  Time  Out ");
     } else if (!r.ok() && r.failure != engine::net::Failure::HttpStatus) {
-        engine::Log::Error(engine::Concat("HTTPRequest ", url_, ": ", r.error));
+        engine::Log::Write(FailureLogType, engine::Concat("HTTPRequest ", url_, ": ", r.error));
     }
     if (!r.ok() && r.failure != engine::net::Failure::HttpStatus) {
         response.Error = r.error;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Log.h"
 #include "game/net/HTTPResponse.h"
 
 namespace VeskGames::Net {
@@ -35,6 +36,10 @@ public:
     // Bytes from..to, inclusive.
     void SetRange(long from, long to);
     std::string ContentType;
+    // The level of the lines a failed transfer logs. The error reporter's
+    // own posts log theirs below error level, so a failing report does not
+    // report itself.
+    engine::LogType FailureLogType = engine::LogType::Error;
 
     // Blocks until done; call it on a worker thread.
     void Start();

@@ -44,7 +44,13 @@ std::string Guarded(const char* name, F read) {
         engine::Log::Info(std::string(name) + "===" + v);
         return v;
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string(name) + " Error" + ErrorText(e));
+        // A permission the device does not grant is an answer, not a fault:
+        // most phones refuse the device id to apps.
+        auto* refused = dynamic_cast<const AndroidJavaException*>(&e);
+        if (refused && refused->javaClass() == "java.lang.SecurityException")
+            engine::Log::Info(std::string(name) + " not granted: " + ErrorText(e));
+        else
+            engine::Log::Error(std::string(name) + " Error" + ErrorText(e));
         return "";
     }
 }

@@ -136,9 +136,13 @@ TEST_F(GamePluginTest, HostFailuresAreCaughtOnlyWhereTheCallTableSays) {
     }
 }
 
+// A device that grants no permission answers with a SecurityException:
+// an answer, logged below error level.
 TEST_F(GamePluginTest, ImeiNeedsThePhonePermission) {
+    const int errors = CountLogged(" Error");
     EXPECT_EQ(GamePlugin::GetIMEI(), "");
-    EXPECT_TRUE(Logged("GetIMEI ErrorAndroidJavaException: java.lang.SecurityException"));
+    EXPECT_TRUE(Logged("GetIMEI not granted: AndroidJavaException: java.lang.SecurityException"));
+    EXPECT_EQ(CountLogged(" Error"), errors);
     DesktopHost::profile().imei = "861234567890123";
     EXPECT_EQ(GamePlugin::GetIMEI(), "861234567890123");
     EXPECT_TRUE(Logged("GetIMEI===861234567890123"));

@@ -78,7 +78,9 @@ std::string& Unreplaceable() {
 }
 
 // True when every run the file holds was taken as it is written; `problem`
-// says what is wrong otherwise (the readable runs are still in `out`).
+// says what is wrong otherwise. A run that is not an object, or has a
+// member of the wrong type, is dropped rather than kept as a made-up run;
+// the readable ones are still in `out`, ranked again in their order.
 bool ReadRuns(const std::string& text, const std::string& path, RecordsData& out, std::string& problem) {
     nlohmann::json j;
     try {
@@ -87,33 +89,40 @@ bool ReadRuns(const std::string& text, const std::string& path, RecordsData& out
         problem = engine::Concat("not JSON: ", e.what());
         return false;
     }
-    if (!engine::json::FromJson(j, out, path)) {
+    if (!j.is_object()) {
         problem = engine::Concat("expected an object, got ", j.type_name());
         return false;
     }
-    // The mapping skips what has the wrong type (logging the field); a run
-    // it skipped or a value it could not take would be lost at the next save.
     const auto list = j.find("_list");
     if (list == j.end() || list->is_null()) return true;
     if (!list->is_array()) {
         problem = engine::Concat("\"_list\" is ", list->type_name(), ", not an array");
         return false;
     }
-    if (list->size() != out.list.size()) {
-        problem = engine::Concat(list->size() - out.list.size(), " of ", list->size(), " runs are not objects");
-        return false;
-    }
-    for (size_t i = 0; i < out.list.size(); ++i) {
-        const RecordData& r = out.list[i];
+    int dropped = 0;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& row = (*list)[i];
+        RecordData r;
+        bool whole = row.is_object() && engine::json::FromJson(row, r, path);
         for (auto [key, value] : {std::pair<const char*, int>{"level", r.level}, {"score", r.score}, {"rank", r.rank}}) {
-            const auto m = (*list)[i].find(key);
-            if (m != (*list)[i].end() && !m->is_null() && !(*m == value)) {
+            if (!whole) break;
+            const auto m = row.find(key);
+            if (m != row.end() && !m->is_null() && !(*m == value)) {
                 problem = engine::Concat("run ", i, ": \"", key, "\" cannot be read (", m->dump(), ")");
-                return false;
+                whole = false;
             }
         }
+        if (whole) {
+            out.list.push_back(r);
+            continue;
+        }
+        if (!row.is_object()) problem = engine::Concat("run ", i, " is ", row.type_name(), ", not an object");
+        ++dropped;
     }
-    return true;
+    if (dropped == 0) return true;
+    for (size_t i = 0; i < out.list.size(); ++i) out.list[i].rank = int(i) + 1;
+    problem = engine::Concat(problem, dropped > 1 ? engine::Concat(" (", dropped, " runs dropped)") : std::string());
+    return false;
 }
 
 }  // namespace

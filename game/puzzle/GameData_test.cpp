@@ -129,8 +129,13 @@ TEST_F(GameDataRecordsTest, UnreadableFileIsSetAsideWholeBeforeAnythingIsWritten
         {"an array, not an object", R"([{"level": 1, "score": 10, "rank": 1}])", none},
         {"_list of the wrong type", R"({"_list": {"level": 1}})", none},
         {"one run not an object", R"({"_list": [{"level": 4, "score": 40, "rank": 1}, 7]})", {{4, 40, 1}}},
-        {"a score that is text", R"({"_list": [{"level": 4, "score": "40", "rank": 1}]})", {{4, 0, 1}}},
-        {"a level beyond int", R"({"_list": [{"level": 99999999999, "score": 40, "rank": 1}]})", {{0, 40, 1}}},
+        // A run that cannot be read whole is dropped, not kept as junk.
+        {"a score that is text", R"({"_list": [{"level": 4, "score": "40", "rank": 1}]})", none},
+        {"a level beyond int", R"({"_list": [{"level": 99999999999, "score": 40, "rank": 1}]})", none},
+        {"junk between runs",
+         R"({"_list": [{"level": 6, "score": 60, "rank": 1}, {"level": "x", "score": -5, "rank": 2},
+                       {"level": 5, "score": 50, "rank": 3}]})",
+         {{6, 60, 1}, {5, 50, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,6 +19,8 @@
 #include "game/ads/AdManager.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
+#include "game/i18n/GameLanguageLocalizationManager.h"
+#include "game/frame/BackKey.h"
 #include "game/frame/UIManager.h"
 #include "game/net/messages/b/CGGamePass.h"
 #include "game/net/messages/b/GCGamePass.h"
@@ -89,7 +91,12 @@ void GameManager::AwakeValidly() {
     setBool(PrefsType::bgMusic, ppsDic[int(PrefsType::bgMusic)] == 0);
     setBool(PrefsType::shake, ppsDic[int(PrefsType::shake)] == 0);
     setBool(PrefsType::keypadTone, ppsDic[int(PrefsType::keypadTone)] == 0);
+    backKey_ = BackKey::Hook(BackKey::kGame, [self = engine::Ref<GameManager>(this)] {
+        return self && self->BackPressed();
+    });
 }
+
+void GameManager::OnDestroy() { backKey_.Reset(); }
 
 void GameManager::Start() {
     ToTitle();
@@ -156,7 +163,10 @@ void GameManager::setBool(PrefsType type, bool isOn) {
 }
 
 void GameManager::SetScore(int value, bool isRightNow) {
-    SetCount(PrefsType::score, value);
+    // In memory only: the stored score stays the level-start score until the
+    // level ends (won, lost or left), so a level taken up again after a
+    // relaunch starts where it started and its points cannot be farmed.
+    ppsDic[int(PrefsType::score)] = std::max(value, 0);
     if (HudActive()) propPanl->SetScore(score(), isRightNow);
 }
 
@@ -196,6 +206,7 @@ void GameManager::NewLevelA() {
     // Whatever the previous level left scheduled ends with it.
     EndLevelWork();
     ++levelSerial_;
+    if (BoardCursor* cursor = gameObject()->GetComponent<BoardCursor>()) cursor->Hide();
     clearing_ = levelWon_ = false;
     DestroyCatCount = 200;
     isBreak = isMove = _isSelectColoring = _isPopOneing = isGameOver = isFirstTime = false;
@@ -269,6 +280,8 @@ void GameManager::Pop(engine::GameObject* obj) {
 void GameManager::PopOneHandler(engine::GameObject* obj) {
     Cat* tile = obj->GetComponent<Cat>();
     if (!tile || tile->isStopMove || tile->isDestroying || !starsShow) return;
+    // The prop has acted: a countdown running now ends in one more.
+    isRecheck = false;
     starsShow->PopOne(tile->posId);
     _isPopOneing = false;
     SetPropUIEnabled(true);
@@ -292,11 +305,23 @@ void GameManager::CreateSelectColorBar(engine::GameObject* obj) {
 void GameManager::ChangeStarColor(Cat* cat, int targetCor) {
     // Only a tile of this board: a bar left from another level (or a tile
     // gone meanwhile) must not recolour a cell of the board now showing.
-    if (cat && starsShow && starsShow->TileAt(cat->posId) == cat)
+    if (cat && starsShow && starsShow->TileAt(cat->posId) == cat) {
+        isRecheck = false;  // the prop has acted
         starsShow->SelectColor(cat->color, targetCor, cat->posId);
+    }
     _isSelectColoring = false;
     _isBanClickStar = false;
     SoundMan::PlayEffectOnce("Props_changeColor");
+}
+
+void GameManager::DisarmProps() {
+    // A prop still waiting for its tile did nothing: it is given back.
+    const bool armed = _isPopOneing || _isSelectColoring;
+    if (_isPopOneing) AddOrSubCount(PrefsType::popOneCount, 1);
+    if (_isSelectColoring) AddOrSubCount(PrefsType::selectColorCount, 1);
+    _isPopOneing = _isSelectColoring = _isBanClickStar = false;
+    CloseSelectColorBar();
+    if (armed) SetPropUIEnabled(true);
 }
 
 void GameManager::CloseSelectColorBar() {
@@ -358,29 +383,31 @@ bool GameManager::IsBoardIdle() const {
 bool GameManager::IsQuiet() const { return IsBoardIdle() && _scores.empty() && flying_.empty(); }
 
 bool GameManager::CanUseProps() const {
+    // Over an empty board no prop has a tile to act on.
     return isPlaying && !isBreak && !isGameOver && !isMove && starsShow && starTweenShowCount >= 100 &&
-           !_isBanClickStar && !starsShow->AnyTileFlying();
+           !_isBanClickStar && !starsShow->AnyTileFlying() && starsShow->HasTiles();
 }
 
 bool GameManager::CountdownMayEnd() const {
-    return !isMove && !isAD && _scores.empty() && flying_.empty() && !_isPopOneing && !_isSelectColoring &&
-           !_isBanClickStar && !(starsShow && starsShow->AnyTileFlying());
+    // A prop waiting for its tile does not hold the end: it is given back.
+    return !isMove && !isAD && _scores.empty() && flying_.empty() && !(starsShow && starsShow->AnyTileFlying());
 }
 
 void GameManager::Update() {
     if (isMove && DestroyCatCount <= 0) CompleteMove();
+}
 
-    if (engine::Application::platform == "Android" && starTweenShowCount >= 100 &&
-        engine::input::Input::GetKeyDown(engine::input::KeyCode::Escape)) {
-        if (!isPlaying) {
-            engine::Application::Quit();
-        } else if (engine::GameObject* w = engine::GameObject::Find("Window/SettingWindow");
-                   w && w->activeInHierarchy()) {
-            UIManager::Instance()->HideWindow(WindowType::SettingWindow);
-        } else {
-            UIManager::Instance()->ShowWindow(WindowType::SettingWindow, nullptr);
-        }
+bool GameManager::BackPressed() {
+    // Asked only when no window is open (the window managers go first).
+    if (engine::Application::platform != "Android" || starTweenShowCount < 100) return false;
+    if (!isPlaying) {
+        engine::Application::Quit();
+        return true;
     }
+    UIManager* ui = UIManager::Instance();
+    if (ui->IsShowing(WindowType::SettingWindow)) ui->HideWindow(WindowType::SettingWindow);
+    else ui->ShowWindow(WindowType::SettingWindow, nullptr);
+    return true;
 }
 
 void GameManager::CompleteMove() {
@@ -501,6 +528,7 @@ engine::Routine GameManager::RecheckCountdown(std::shared_ptr<StarsShow> board) 
     // A countdown of a level that was left (or replaced) ends quietly: the
     // bonus must not land on the score stored when leaving.
     if (!isPlaying || starsShow != board || !board) co_return;
+    DisarmProps();
     board->CheckGameOver(isRecheck, false);
 }
 
@@ -555,7 +583,22 @@ engine::Routine GameManager::rankClear() {
 void GameManager::Failure() {
     if (propPanl) propPanl->ShowOrHideReward(true);
     isBreak = true;
+    // The lost attempt's points go with it: the run goes on (or is put
+    // aside by a new game) at the level-start score.
     const int customs = propPanl ? propPanl->customsScore() : score();
+    SetCount(PrefsType::score, customs);
+    if (lostRunning_) StopCoroutine(lostRoutine_);
+    lostRunning_ = true;
+    lostRoutine_ = StartCoroutine(LostMoment(customs));
+}
+
+engine::Routine GameManager::LostMoment(int customs) {
+    // "No more moves" over the board for a moment, then the way on.
+    if (propPanl)
+        propPanl->ShowBoardMessage(GameLanguage::GameLanguageLocalizationManager::Instance()->GetString("NoMoreMoves"));
+    for (int i = 0; i < kLostMomentSteps; ++i) co_await fUpdate;
+    lostRunning_ = false;
+    if (!isPlaying) co_return;
     UIManager::Instance()->ShowWindow(WindowType::ContinueWindow, std::make_shared<ContinueData>(level(), customs));
 }
 
@@ -605,6 +648,8 @@ void GameManager::EndLevelWork() {
     StopRecheck();
     if (rankRunning_) StopCoroutine(rankRoutine_);
     rankRunning_ = false;
+    if (lostRunning_) StopCoroutine(lostRoutine_);
+    lostRunning_ = false;
     moveSeq_.Kill();
     moveSeq_ = {};
     DropQueuedFlyers();

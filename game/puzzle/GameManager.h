@@ -16,6 +16,7 @@
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/tween/DOTween.h"
+#include "game/frame/BackKey.h"
 #include "game/frame/SingletonComponent.h"
 #include "game/puzzle/PrefsType.h"
 
@@ -140,6 +141,11 @@ public:
     // The select-colour bar while it is open, else null.
     engine::GameObject* SelectColorBar() const { return selectBar_.get(); }
     void CloseSelectColorBar();
+    // An armed pop-one or recolour (and its open bar) that has not acted is
+    // given back; the end of the level's countdown does this.
+    void DisarmProps();
+    // How long "No more moves" shows before a lost level offers its retry.
+    static constexpr int kLostMomentSteps = 80;
 
     // The end-of-level clear: the bonus is owed from BeginClear until it is
     // paid once (by the clear's last tile, or at once when leaving).
@@ -148,6 +154,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 protected:
     void AwakeValidly() override;
@@ -171,11 +178,13 @@ private:
     // and shift sequence, flyers, the colour bar).
     void EndLevelWork();
     void CloseLevelWindows();
+    bool BackPressed();
 
     engine::Routine PlayScores();
     engine::Routine RecheckCountdown(std::shared_ptr<StarsShow> board);
     engine::Routine rankClear();
     engine::Routine PopRedCooldown(int seconds);
+    engine::Routine LostMoment(int customs);
 
     engine::Coroutine scoreRoutine_;
     engine::Coroutine cooldownRoutine_;
@@ -184,6 +193,9 @@ private:
     bool scoreRoutineRunning_ = false;
     bool recheckRunning_ = false;
     bool rankRunning_ = false;
+    engine::Coroutine lostRoutine_;
+    bool lostRunning_ = false;
+    BackKey::Hook backKey_;
     engine::Sequence moveSeq_;
     engine::Ref<engine::GameObject> selectBar_;
     int levelSerial_ = 0;

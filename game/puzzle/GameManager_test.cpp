@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/input/TestInput.h"
@@ -215,6 +216,28 @@ TEST_F(GameManagerTest, LeavingALevelPutsBackTheLevelStartScore) {
     EXPECT_EQ(g->coinCount(), coins + 10 * g->starsShow->selectTotal);
 }
 
+// Quitting mid-level keeps nothing of the attempt: the level is taken up
+// again at its start score, so its points cannot be gathered twice.
+TEST_F(GameManagerTest, ARelaunchTakesALevelUpAtItsStartScore) {
+    GameManager* g = LoadStoredRun(5, 48465);
+    g->ContinueGame();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(RunUntil([&] { return g->IsQuiet(); }, 10));
+        g->starsShow->Pop(PuzzleBot::ChooseMove(g->starsShow->catPosition));
+    }
+    ASSERT_TRUE(RunUntil([&] { return g->IsQuiet(); }, 10));
+    EXPECT_GT(g->score(), 48465);
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 48465);
+    // The process ends here; the next run reads what was stored.
+    engine::Engine::Reset();
+    g = LoadMain();
+    g->Play();
+    auto* data = dynamic_cast<ContinueData*>(Windows().back().data.get());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->level, 5);
+    EXPECT_EQ(data->score, 48465);
+}
+
 TEST_F(GameManagerTest, LeavingDuringTheNoMoveCountdownAddsNoBonus) {
     GameManager* g = LoadMain();
     auto show = SetBoard({"00", "12"}, 4, 1000);
@@ -371,11 +394,19 @@ TEST_F(GameManagerTest, ALostLevelOpensTheContinueWindowWithTheLevelStartScore) 
     g->SetScore(9000, true);
     g->CheckGameVictoryFailure();
     EXPECT_TRUE(g->isBreak);
+    EXPECT_TRUE(Logged("trackEvent:LevelEnd, jsonParams:{\"level\": \"6\"}"));
+    EXPECT_EQ(g->score(), 8000) << "the attempt's points go with it";
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 8000);
+    // "No more moves" first, readable for a moment; then the retry.
+    EXPECT_TRUE(engine::GameObject::Find("Canvas/PropPanel/frame/bars/BoardMessage"));
+    Frames(GameManager::kLostMomentSteps - 1, 0.02f);
+    EXPECT_FALSE(Shown(WindowType::ContinueWindow));
+    Frames(2, 0.02f);
+    ASSERT_TRUE(Shown(WindowType::ContinueWindow));
     auto* data = dynamic_cast<ContinueData*>(Windows().back().data.get());
     ASSERT_TRUE(data);
     EXPECT_EQ(data->level, 6);
     EXPECT_EQ(data->score, 8000);
-    EXPECT_TRUE(Logged("trackEvent:LevelEnd, jsonParams:{\"level\": \"6\"}"));
 }
 
 TEST_F(GameManagerTest, TheBoardFrameIsRaisedWhenTheScreenFits) {
@@ -408,10 +439,10 @@ TEST_F(GameManagerTest, LeavingDuringTheIntroLeavesNoBoardBehind) {
 }
 
 // The played path of a lost level: the board stops with no group left and
-// the score below the target; nothing is offered, taps and props do
-// nothing, and leaving by the back key and the settings puts back the
-// level-start score.
-TEST_F(GameManagerTest, ALevelLostByPlayingStopsTheBoardUntilThePlayerLeaves) {
+// the score below the target, the level ends once, props do nothing, and
+// after "No more moves" the continue window offers the level again at its
+// start score.
+TEST_F(GameManagerTest, ALevelLostByPlayingOffersItAgainAtItsStartScore) {
     GameManager* g = LoadStoredRun(30, 0);
     g->ContinueGame();
     PuzzleBot bot;
@@ -425,27 +456,25 @@ TEST_F(GameManagerTest, ALevelLostByPlayingStopsTheBoardUntilThePlayerLeaves) {
     ASSERT_EQ(bot.results.size(), 1u);
     EXPECT_FALSE(bot.results[0].won);
     EXPECT_TRUE(g->isGameOver);
-    EXPECT_FALSE(Shown(WindowType::ContinueWindow));
     const int tiles = g->starsShow->TileCount(), shuffles = g->randomCount();
     EXPECT_FALSE(g->propPanl->random->IsInteractable());
     TestInput::PressKey(KeyCode::Alpha1);
     TestInput::Click(g->propPanl->random->gameObject());
-    Frames(60, 0.02f);
+    Frames(10, 0.02f);
     EXPECT_EQ(g->randomCount(), shuffles);
     EXPECT_EQ(g->starsShow->TileCount(), tiles);
-    const int played = g->score();
-    EXPECT_GT(played, 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("score"), played) << "stored as played until the player leaves";
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 0) << "stored at the level-start score";
 
-    Back();
-    ASSERT_TRUE(UIManager::Instance()->IsShowing(WindowType::SettingWindow));
+    ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->IsShowing(WindowType::ContinueWindow); }, 3));
     Frames(40, 0.02f);
-    ASSERT_TRUE(TestInput::Click("Window/SettingWindow/Content/toMain"));
-    Frames(50, 0.02f);
-    EXPECT_FALSE(g->isPlaying);
-    EXPECT_EQ(PlayerPrefs::GetInt("level"), 30);
-    EXPECT_EQ(PlayerPrefs::GetInt("score"), 0);
-    EXPECT_FALSE(Logged("trackEvent:LevelEnd"));
+    ASSERT_TRUE(TestInput::Click("Window/ContinueWindow/Content/continue"));
+    ASSERT_TRUE(RunUntil([&] { return g->IsBoardIdle(); }, 5));
+    EXPECT_EQ(g->level(), 30);
+    EXPECT_EQ(g->score(), 0);
+    EXPECT_EQ(g->starsShow->TileCount(), 100);
+    int ends = 0;
+    for (const auto& line : Logs()) ends += line.text.find("trackEvent:LevelEnd") != std::string::npos;
+    EXPECT_EQ(ends, 1);
 }
 
 // The clear's banner marks its own level over, not the next one.

@@ -70,7 +70,10 @@ void PropPanel::InitView(int lv, int targetScore, int customs) {
     _targetScore = targetScore;
     auto* texts = GameLanguageLocalizationManager::Instance();
     if (level) level->text = texts->GetString("Level", engine::ToString(lv));
-    if (target) target->text = engine::ToString(targetScore);
+    // The words from the text table, the number white and bold as before.
+    if (target)
+        target->text = texts->GetString("TargetScore",
+                                        engine::Concat("<color=#FFFFFF><b>", targetScore, "</b></color>"));
     setPropCount(PrefsType::level, 0);
     ProgressTo(lv - 1, _giftLevel);
     ShowOrHideReward(true);
@@ -238,12 +241,27 @@ void PropPanel::PropButton(PrefsType type, int count) {
             default: g->PropCoinAdd(); break;
         }
         if (banner) banner->Init(type);
-        g->isRecheck = false;
+        // A running end-of-level countdown ends in one more. Pop-one and
+        // recolour count from when they act on their tile (GameManager).
+        if (type == PrefsType::randomCount || type == PrefsType::coinAddCount) g->isRecheck = false;
         g->AddOrSubCount(type, -1);
         return;
     }
     g->isAD = true;
     UIManager::Instance()->ShowWindow(WindowType::GainPropWindow, std::make_shared<GainPropData>(type, GainPropData::kPrice));
+}
+
+void PropPanel::ShowBoardMessage(const std::string& text) {
+    if (!hint) return;
+    // The board's own rectangle, where the colour bar goes too.
+    engine::Transform* parent = Box ? Box.get() : frame ? frame.get() : transform();
+    engine::GameObject* go = engine::Instantiate(hint, parent);
+    auto* banner = go ? go->GetComponent<ScreenTextScript>() : nullptr;
+    if (!banner) return;
+    go->name = "BoardMessage";
+    go->transform()->localScale = {kBoardMessageScale, kBoardMessageScale, 1};
+    banner->Place({0, 0});
+    banner->Init(text);
 }
 
 ScreenTextScript* PropPanel::ShowBanner() {

@@ -69,6 +69,9 @@ public:
     bool enabled() const { return enabled_; }
     static std::string GetCountStr(int count);
     void Show();
+    // A message over the middle of the board, in the prop banner's style.
+    void ShowBoardMessage(const std::string& text);
+    static constexpr float kBoardMessageScale = 2.9f;
 
     // One step of the counted score display toward `target`.
     static int NextDisplayedScore(int shown, int target);

@@ -196,7 +196,7 @@ TEST_F(PropPanelTest, InitViewShowsTheLevelAndStartsTheProgressBar) {
     game()->SetCount(PrefsType::giftLevel, 4);
     hud->InitView(3, 5000, 2400);
     EXPECT_EQ(hud->level->text, "Level 3");
-    EXPECT_EQ(hud->target->text, "5000");
+    EXPECT_EQ(hud->target->text, "Target <color=#FFFFFF><b>5000</b></color>") << "the text table's words";
     EXPECT_EQ(hud->customsScore(), 2400);
     EXPECT_FLOAT_EQ(hud->len->sizeDelta.x, 64);
     Frames(40, 0.02f);

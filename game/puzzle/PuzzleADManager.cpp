@@ -4,8 +4,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "game/ads/AdManager.h"
-#include "game/frame/TipsManager.h"
-#include "game/i18n/GameLanguageLocalizationManager.h"
+#include "game/puzzle/PuzzleTips.h"
 
 ENGINE_REGISTER_COMPONENT(PuzzleADManager);
 
@@ -21,9 +20,17 @@ std::shared_ptr<AdShowListener> OnClose(std::function<void(AdInfo*)> close) {
     return listener;
 }
 
-void NoVideoTip() {
-    if (TipsManager* tips = TipsManager::Instance())
-        tips->ShowTips(GameLanguage::GameLanguageLocalizationManager::Instance()->GetString("shipinshibai"));
+void NoVideoTip() { ShowPuzzleTip("shipinshibai"); }
+
+// Runs `f` once, at the first of the calls made on the copies.
+std::function<void()> Once(std::function<void()> f) {
+    auto cell = std::make_shared<std::function<void()>>(std::move(f));
+    return [cell] {
+        if (!*cell) return;
+        auto run = std::move(*cell);
+        *cell = nullptr;
+        run();
+    };
 }
 
 // An interstitial has no reward to wait for: it has done its part once it
@@ -31,13 +38,7 @@ void NoVideoTip() {
 // comes first; one that could not be shown runs nothing.
 std::shared_ptr<AdShowListener> OnFinished(std::function<void()> callback) {
     auto listener = std::make_shared<AdShowListener>();
-    auto once = std::make_shared<std::function<void()>>(std::move(callback));
-    auto finish = [once] {
-        if (!*once) return;
-        auto run = std::move(*once);
-        *once = nullptr;
-        run();
-    };
+    auto finish = Once(std::move(callback));
     listener->onCloseListener = [finish](const std::string&, AdInfo*) { finish(); };
     listener->onDissmissListener = [finish](const std::string&) { finish(); };
     return listener;
@@ -46,28 +47,38 @@ std::shared_ptr<AdShowListener> OnFinished(std::function<void()> callback) {
 }  // namespace
 
 bool PuzzleADManager::ShowRewardVideoBase(const std::string& position, std::function<void()> callback,
-                                          std::function<void(AdInfo*)> priceCallback, bool needTips) {
+                                          std::function<void(AdInfo*)> priceCallback, bool needTips,
+                                          std::function<void()> ended) {
     AdManager* ads = AdManager::Instance();
+    auto end = Once(std::move(ended));
     if (ads->canShowRewardAd(true)) {
         failedShowCount = 0;
-        auto listener = OnClose([callback, priceCallback](AdInfo* info) {
+        auto listener = OnClose([callback, priceCallback, end](AdInfo* info) {
             if (callback) callback();
             if (priceCallback) priceCallback(info);
+            end();
         });
+        // Left early: no reward, but the video is over.
+        listener->onDissmissListener = [end](const std::string&) { end(); };
         // Ready when asked, then not shown after all (the display failed):
         // the player hears it as for no video; nothing is granted.
-        if (needTips) listener->onErrorListener = [](const std::string&, const std::string&) { NoVideoTip(); };
+        listener->onErrorListener = [needTips, end](const std::string&, const std::string&) {
+            if (needTips) NoVideoTip();
+            end();
+        };
         ads->ShowRewardBasedVideoWithKey(listener, position);
         return true;
     }
+    end();
     if (!needTips) return false;
     ++failedShowCount;
     NoVideoTip();
     return false;
 }
 
-bool PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void()> callback, bool needTips) {
-    return ShowRewardVideoBase(position, std::move(callback), nullptr, needTips);
+bool PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void()> callback, bool needTips,
+                                      std::function<void()> ended) {
+    return ShowRewardVideoBase(position, std::move(callback), nullptr, needTips, std::move(ended));
 }
 
 bool PuzzleADManager::ShowRewardVideo(const std::string& position, std::function<void(AdInfo*)> priceCallback,

@@ -89,15 +89,24 @@ protected:
         Frames(36, 1.0f / 60);  // an opening window finishes growing
         ASSERT_TRUE(TestInput::Click(go));
     }
-    // The video asked for plays out as the viewer has it, and is gone.
-    void VideoPlaysOut() {
+    // The `nth` video asked for plays out as the viewer has it, and is gone.
+    void VideoPlaysOut(int nth = 1) {
         const bool shows = GetParam() != Viewer::Fail;
         EXPECT_EQ(RunUntil([] { return Active(kRewarded); }, 2), shows);
         ASSERT_TRUE(RunUntil([] { return !Active(kRewarded) && !AdManager::Instance()->isShowReward; }, 5));
         Frames(50, 0.02f);  // anything granted twice would be by now
-        EXPECT_EQ(tracker->Count("RewardVideo_ReqeustShow"), 1);
-        EXPECT_EQ(tracker->Count("Max_RewardedVideo_Show"), shows ? 1 : 0);
+        EXPECT_EQ(tracker->Count("RewardVideo_ReqeustShow"), nth);
+        EXPECT_EQ(tracker->Count("Max_RewardedVideo_Show"), shows ? nth : 0);
     }
+    // A request of this device's player straight to the server; its reply.
+    static nlohmann::json ServerPost(const std::string& path, nlohmann::json body) {
+        httplib::Client c(server->Host(), server->Port());
+        httplib::Headers h = {{"deviceudid", VeskGames::Utils::GameUtils::GetUDID()}, {"gamePackage", "t"}};
+        body["userID"] = vesk::CGBase::UserId();
+        auto r = c.Post(path, h, body.dump(), "application/json");
+        return r ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+    }
+    static int ServerGold() { return ServerPost("/login/v2", {}).value("currentGold", -1); }
     static bool Active(const std::string& path) {
         engine::GameObject* go = engine::GameObject::Find(path);
         return go && go->activeInHierarchy();
@@ -184,39 +193,54 @@ TEST_P(PlayedAdsTest, TheGainPropWindowsVideoGrantsTheProp) {
         Tap("Canvas/PropPanel/frame/props/random");
         EXPECT_EQ(g->randomCount(), 0);
     } else {
+        // Not paid: the button works again, a second press a second video.
+        Tap("Window/GainPropWindow/Content/ad");
+        VideoPlaysOut(2);
+        EXPECT_EQ(g->randomCount(), 0);
         Tap("Window/GainPropWindow/Content/close");
     }
     Move();  // and the level goes on
 }
 
-// The pass gift: the server pays the claim before the video; the window's
-// count moves only when the video closes.
-TEST_P(PlayedAdsTest, ThePassGiftsVideoFollowsItsClaim) {
+// The pass gift: the video first, the claim to the server when it closes
+// with its reward. A video that did not pay claims nothing and leaves the
+// button working; a gift the server paid before (an earlier run's claim)
+// moves the gift level on instead of sticking.
+TEST_P(PlayedAdsTest, ThePassGiftIsClaimedWhenItsVideoCloses) {
     GameManager* g = Load(3, 5000, 1);
     Abroad2Manager* abroad = Abroad2Manager::Instance();
     abroad->StartServer({server->BaseUrl()});
     ASSERT_TRUE(FramesUntil([abroad] { return abroad->isLoginSuccess; }, 10, 0.02f)) << server->Log();
     g->isInit = true;
-    const int goldBefore = abroad->gcLogin.currentGold;
+    const int goldBefore = ServerGold();
     g->ContinueGame();
-    Tap("Window/PassGiftBagWindow/Content/top/claim");
-    // The server's answer comes in real time; the video is asked for then.
-    ASSERT_TRUE(FramesUntil([&] { return tracker->Count("RewardVideo_ReqeustShow") == 1; }, 10, 0.02f))
-        << server->Log();
+    const char* const claim = "Window/PassGiftBagWindow/Content/top/claim";
+    Tap(claim);
     VideoPlaysOut();
-    ASSERT_TRUE(RunUntil([&] { return !watched() || g->giftLevel() == 2; }, 5));
+    // The claim's answer comes in real time.
+    ASSERT_TRUE(FramesUntil([&] { return !watched() || g->giftLevel() == 2; }, 10, 0.02f)) << server->Log();
     EXPECT_EQ(g->giftLevel(), watched() ? 2 : 1);
     EXPECT_EQ(PlayerPrefs::GetInt("giftLevel"), watched() ? 2 : 1);
-    httplib::Client c(server->Host(), server->Port());
-    httplib::Headers h = {{"deviceudid", VeskGames::Utils::GameUtils::GetUDID()}, {"gamePackage", "t"}};
-    auto r = c.Post("/login/v2", h, R"({"userID":0})", "application/json");
-    ASSERT_TRUE(r);
-    EXPECT_GT(nlohmann::json::parse(r->body)["currentGold"].get<int>(), goldBefore) << "paid before the video";
-    // The window stays for the next gift (after the fly-in when paid).
+    EXPECT_EQ(ServerGold() > goldBefore, watched()) << "paid only for a watched video";
     auto* gift = dynamic_cast<PassGiftBagWindow*>(UIManager::Instance()->GetWindow(WindowType::PassGiftBagWindow));
     ASSERT_TRUE(gift);
-    ASSERT_TRUE(RunUntil([&] { return !watched() || !gift->claiming(); }, 5));
-    Tap("Window/PassGiftBagWindow/Content/close");
+    ASSERT_TRUE(RunUntil([&] { return !gift->claiming(); }, 5));
+    if (!watched()) {
+        Tap(claim);
+        VideoPlaysOut(2);
+        EXPECT_EQ(g->giftLevel(), 1);
+        Tap("Window/PassGiftBagWindow/Content/close");
+        Move();
+        return;
+    }
+    // The second gift (two passed levels), paid on the server meanwhile.
+    ServerPost("/b/receive/reward", {{"operateType", 2}, {"id", 2}});
+    const int goldPaid = ServerGold();
+    Tap(claim);
+    VideoPlaysOut(2);
+    ASSERT_TRUE(FramesUntil([&] { return g->giftLevel() == 3; }, 10, 0.02f)) << server->Log();
+    EXPECT_EQ(ServerGold(), goldPaid) << "nothing paid twice";
+    EXPECT_TRUE(RunUntil([] { return !UIManager::Instance()->IsShowing(WindowType::PassGiftBagWindow); }, 2));
     Move();
 }
 

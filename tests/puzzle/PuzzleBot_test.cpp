@@ -67,11 +67,13 @@ TEST_F(PuzzleBotTest, NewGameWinsALevelThenLosesOneAndLeaves) {
     EXPECT_EQ(lost.target, 95000);
     EXPECT_LT(lost.score, lost.target);
     EXPECT_GT(lost.score, 0);
-    // The board stays with no move left; the counters are stored as played.
+    // The board stays with no move left; the level is kept at its start
+    // score, to be played again.
     EXPECT_TRUE(g->isGameOver);
     EXPECT_GT(g->starsShow->TileCount(), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 30);
-    EXPECT_EQ(PlayerPrefs::GetInt("score"), lost.score);
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 0);
+    EXPECT_EQ(g->score(), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("maxScore"), expected) << "only a won level raises it";
     // Leaving puts back the level-start score.
     g->GameBreak();

@@ -41,6 +41,7 @@ using engine::input::TestInput;
 const char* const kPlay = "Canvas/StartPanel/play";
 const char* const kShuffle = "Canvas/PropPanel/frame/props/random";
 const char* const kSelectColor = "Canvas/PropPanel/frame/props/selectColor";
+const char* const kPopOne = "Canvas/PropPanel/frame/props/popOne";
 const char* const kSettings = "Canvas/PropPanel/frame/top/setting";
 const char* const kToTitle = "Window/SettingWindow/Content/toMain";
 const char* const kContinue = "Window/ContinueWindow/Content/continue";
@@ -49,11 +50,11 @@ const char* const kShop = "Window/GainPropWindow/Content/shop";
 const char* const kVideo = "Window/GainPropWindow/Content/ad";
 
 struct Step {
-    enum Kind { Click, Tap, Move, TapTile, Wait, Until, Answered, Key, Do } kind;
-    std::string path;
+    enum Kind { Click, Tap, Move, TapTile, PlayOut, Wait, Until, Answered, Key, Do } kind;
+    std::string path{};
     float seconds = 0;
-    std::function<bool(GameManager*)> until;
-    std::function<void(GameManager*)> action;
+    std::function<bool(GameManager*)> until{};
+    std::function<void(GameManager*)> action{};
     KeyCode key = KeyCode::None;
 };
 
@@ -64,8 +65,10 @@ Step Click(const char* path) { return {Step::Click, path}; }
 Step Tap(const char* path, float pause = 0.7f) { return {Step::Tap, path, pause}; }
 // The best group, once the board is idle.
 Step Move() { return {Step::Move}; }
-// The best group's tile, at once.
+// The best group's tile (any tile when no group is left), at once.
 Step TapTile() { return {Step::TapTile}; }
+// The best group each time the board is idle, until no group is left.
+Step PlayOut() { return {Step::PlayOut}; }
 Step Wait(float seconds) { return {Step::Wait, "", seconds}; }
 Step Until(const char* what, std::function<bool(GameManager*)> done) { return {Step::Until, what, 0, std::move(done)}; }
 Step Quiet() {
@@ -87,6 +90,15 @@ Script operator+(Script a, const Script& b) {
 // Level 1 has a fixed layout: these four best moves leave no group and
 // reach the target (score 13640 before the bonus).
 const Script kFourMoves = {Move(), Move(), Move(), Move()};
+// A stored run at level 30 (target 95000), taken up from the title and
+// played until no group is left: lost, with lone tiles on the board.
+const char* const kContinueAt30 = "Window/ContinueWindow/Content/continue";
+void StoredRunAt30() {
+    PlayerPrefs::SetInt("isFirstTime", 1);
+    PlayerPrefs::SetInt("level", 30);
+    PlayerPrefs::SetInt("score", 1);
+    PlayerPrefs::SetInt("giftLevel", 100);
+}
 
 bool Counting(GameManager* g) { return g->isPlaying && !g->isGameOver && g->IsQuiet() && g->starsShow && !g->starsShow->ended; }
 bool Clearing(GameManager* g) { return g->isPlaying && g->isGameOver && g->starsShow && g->starsShow->ended; }
@@ -115,8 +127,8 @@ struct Row {
     // The busy game left the level earlier or later than the quiet one, so
     // its level starts differ; the level ends must still agree.
     bool sameStarts = true;
-    std::function<void()> before;  // preference store before the scene loads
-    std::function<void(GameManager*, const Outcome&)> check;  // on the busy game, after it ran
+    std::function<void()> before{};  // preference store before the scene loads
+    std::function<void(GameManager*, const Outcome&)> check{};  // on the busy game, after it ran
 };
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
@@ -188,11 +200,21 @@ protected:
             case Step::TapTile: {
                 StarsShow* board = g->starsShow.get();
                 ASSERT_TRUE(board);
-                const int p = PuzzleBot::ChooseMove(board->catPosition);
-                ASSERT_GE(p, 0) << "no group to tap";
+                int p = PuzzleBot::ChooseMove(board->catPosition);
+                if (p < 0 && !board->cat[0].empty()) p = board->cat[0][0]->posId;
+                ASSERT_GE(p, 0) << "no tile to tap";
                 TestInput::ClickAt(TestInput::ScreenCenterOf(board->TileAt(p)->gameObject()));
                 break;
             }
+            case Step::PlayOut:
+                for (;;) {
+                    ASSERT_TRUE(RunUntil([g] { return g->IsBoardIdle(); }, 20)) << "the board never became idle";
+                    const int p = PuzzleBot::ChooseMove(g->starsShow->catPosition);
+                    if (p < 0) break;
+                    TestInput::ClickAt(TestInput::ScreenCenterOf(g->starsShow->TileAt(p)->gameObject()));
+                    ASSERT_TRUE(RunUntil([g] { return g->isMove; }, 2)) << "the tap made no move";
+                }
+                break;
             case Step::Wait: RunUntil([] { return false; }, s.seconds); break;
             case Step::Until: ASSERT_TRUE(RunUntil([&] { return s.until(g); }, 30)) << "never " << s.path; break;
             case Step::Answered:
@@ -254,26 +276,64 @@ TEST_P(TapOrderTest, BusyTapsCountAsQuietOnesOrNotAtAll) {
 }
 
 const Row kRows[] = {
-    {.name = "ShuffleDuringTheEndOfLevelCountdown",
+    // The four moves empty the board: no prop has a tile to act on, so a
+    // press in the countdown (button or key) costs nothing and the level
+    // ends once with its bonus.
+    {.name = "PropsOverTheEmptyBoardDuringTheEndOfLevelCountdown",
      .busy = Script{Tap(kPlay)} + kFourMoves +
-             Script{Until("counting down", Counting), Wait(1.5f), Click(kShuffle)},
+             Script{Until("counting down", Counting), Wait(1.5f), Click(kShuffle), Key(KeyCode::Alpha1),
+                    Key(KeyCode::Alpha3), Click(kSelectColor)},
      .quiet = Script{Tap(kPlay)} + kFourMoves,
-     .tail = 16,
-     .propsUsed = {1, 0, 0, 0},
+     .tail = 12,
      .check =
          [](GameManager* g, const Outcome& o) {
-             // One more countdown, one end of the level, the bonus paid once.
              EXPECT_EQ(o.level, 2);
              EXPECT_EQ(o.score, 15640);
              EXPECT_EQ(g->level(), 2);
          }},
+    // Pop-one armed just after the last move (the board is empty then): it
+    // never holds the end of the level and is not spent.
+    {.name = "PopOnePressedJustAfterTheLastMove",
+     .busy = Script{Tap(kPlay)} + kFourMoves + Script{Wait(0.1f), Click(kPopOne)},
+     .quiet = Script{Tap(kPlay)} + kFourMoves,
+     .tail = 12,
+     .check = [](GameManager* g, const Outcome& o) {
+         EXPECT_EQ(o.level, 2) << "the level ended";
+         EXPECT_EQ(o.score, 15640) << "with its bonus";
+         EXPECT_FALSE(g->_isPopOneing);
+     }},
+    // Armed with tiles left but none tapped (or the colour bar left open):
+    // the countdown's end gives the prop back and the level ends, lost,
+    // once.
+    {.name = "PopOneArmedWhenTheCountdownEnds",
+     .busy = {Tap(kPlay), Tap(kContinueAt30), PlayOut(), Until("counting down", Counting), Click(kPopOne)},
+     .quiet = {Tap(kPlay), Tap(kContinueAt30), PlayOut()},
+     .tail = 8,
+     .before = StoredRunAt30,
+     .check = [](GameManager* g, const Outcome& o) {
+         EXPECT_EQ(o.props[2], 10) << "not spent";
+         EXPECT_EQ(o.score, 1) << "the level-start score";
+         EXPECT_TRUE(g->isBreak) << "the level ended, lost";
+         EXPECT_TRUE(UIManager::Instance()->IsShowing(WindowType::ContinueWindow));
+     }},
+    {.name = "RecolourBarOpenWhenTheCountdownEnds",
+     .busy = {Tap(kPlay), Tap(kContinueAt30), PlayOut(), Until("counting down", Counting), Click(kSelectColor),
+              Wait(0.1f), TapTile()},
+     .quiet = {Tap(kPlay), Tap(kContinueAt30), PlayOut()},
+     .tail = 8,
+     .before = StoredRunAt30,
+     .check = [](GameManager* g, const Outcome& o) {
+         EXPECT_EQ(o.props[1], 10) << "not spent";
+         EXPECT_EQ(g->SelectColorBar(), nullptr);
+         EXPECT_TRUE(g->isBreak);
+     }},
     {.name = "ShuffleWhileTheMovesTilesPop",
      .busy = {Tap(kPlay), Move(), Click(kShuffle)},
      .quiet = {Tap(kPlay), Move()},
      .tail = 6,
      .check =
-         [](GameManager* g, const Outcome& o) {
-             EXPECT_EQ(o.score, 3920) << "the move completes with its full score";
+         [](GameManager* g, const Outcome&) {
+             EXPECT_EQ(g->score(), 3920) << "the move completes with its full score";
              EXPECT_FALSE(g->isMove);
              EXPECT_TRUE(g->_scores.empty());
              EXPECT_TRUE(engine::FindObjectsOfType<ScoreAnimScript>().empty()) << "no flyer stays on screen";
@@ -356,9 +416,10 @@ const Row kRows[] = {
                   }),
                Tap(kShuffle, 0), Tap(kVideo), Do("the video closes", [](GameManager*) { fakeAds->CloseLast(); })},
      .before = [] { PlayerPrefs::SetInt("randomCount", 0); }},
-    {.name = "BackKeySettingsAndTitleWithTheGainPropWindowOpen",
+    // The back key closes the window on top first, then opens the settings.
+    {.name = "BackKeyClosesTheGainPropWindowThenOpensTheSettings",
      .busy = {Tap(kPlay), Until("idle", [](GameManager* g) { return g->IsBoardIdle(); }), Tap(kShuffle, 0),
-              Wait(0.7f), Key(KeyCode::Escape), Tap(kToTitle)},
+              Wait(0.7f), Key(KeyCode::Escape), Wait(0.3f), Key(KeyCode::Escape), Tap(kToTitle)},
      .quiet = {Tap(kPlay), Until("idle", [](GameManager* g) { return g->IsBoardIdle(); }), Key(KeyCode::Escape),
                Tap(kToTitle)},
      .before = [] { PlayerPrefs::SetInt("randomCount", 0); },

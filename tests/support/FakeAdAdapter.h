@@ -83,11 +83,20 @@ public:
         ++interstitialShows;
         Show(std::move(l), canShowImageInterstitialAd());
     }
+    // The last video shown ends paid (close, then dismiss, as the MAX
+    // network reports it), or left early (dismiss alone).
     void CloseLast() {
         if (pending.empty()) return;
         auto l = pending.back();
         pending.pop_back();
         l->onClose("fake", nullptr);
+        l->onDissmiss("fake");
+    }
+    void DismissLast() {
+        if (pending.empty()) return;
+        auto l = pending.back();
+        pending.pop_back();
+        l->onDissmiss("fake");
     }
 
 private:

@@ -14,6 +14,8 @@ public:
     struct Event {
         std::string name;
         VeskGames::Tracking::TrackParameters parameters;
+        VeskGames::Tracking::TrackParameters atadInfoParameters;
+        bool hadParameters = false;
     };
 
     // A new tracker registered with the (new) tracking manager.
@@ -26,8 +28,9 @@ public:
     void init(const std::string&) override {}
     void login() override {}
     void trackEvent(const std::string& eventName, const std::string&, const VeskGames::Tracking::TrackParameters* p,
-                    const VeskGames::Tracking::TrackParameters*) override {
-        events.push_back({eventName, p ? *p : VeskGames::Tracking::TrackParameters{}});
+                    const VeskGames::Tracking::TrackParameters* atad) override {
+        events.push_back({eventName, p ? *p : VeskGames::Tracking::TrackParameters{},
+                          atad ? *atad : VeskGames::Tracking::TrackParameters{}, p != nullptr});
     }
     void trackLevel(const std::string&, const std::string&) override {}
     void userSet(const std::string&) override {}

@@ -17,6 +17,8 @@
 #include "engine/host/desktop/HostOverlays.h"
 #include "engine/host/desktop/detail/AndroidClasses.h"
 #include "engine/host/desktop/detail/ApplicationClass.h"
+#include "engine/host/desktop/detail/HostAdEvents.h"
+#include "engine/host/desktop/detail/PluginClasses.h"
 #include "engine/sdk/Adjust.h"
 #include "engine/sdk/MaxSdk.h"
 
@@ -158,6 +160,8 @@ bool DesktopHost::Start(const std::string& profilePath, const std::string& langO
     HostJournal::Open(Application::persistentDataPath + "/" + kJournalFile);
     detail::InstallAndroidClasses();
     detail::InstallApplicationClass();
+    detail::InstallPluginClasses();
+    detail::InstallHostAdEvents(s.profile.ads.countryCode);
     for (Installer installer : s.installers) installer();
     s.started = true;
 
@@ -175,6 +179,7 @@ void DesktopHost::Stop() {
     State& s = S();
     HostRegistry::Clear();
     detail::StopApplicationClass();
+    detail::StopHostAdEvents();
     HostOverlays::Clear();
     HostJournal::Close();
     s.started = false;

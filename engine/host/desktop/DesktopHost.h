@@ -20,7 +20,12 @@
 // the profile's installReferrer into the named scene object after
 // installReferrerDelay seconds) and "cn.vesk.game.android.MyApplication"
 // (static setStateListener: the listener's onForeground() runs when the
-// window comes back after losing focus or being minimised).
+// window comes back after losing focus or being minimised), the analytics
+// plugins "cn.vesk.plugin.RangersAppLogPlugin", "cn.vesk.plugin.ThinkingDataPlugin",
+// "cn.vesk.plugin.UmengPlugin" and "cn.vesk.vesklib.AHPlugin" (getAHParams
+// answers the profile's ahParams, "{}" by default), see PluginClasses. Like
+// a phone's host it reports its ad SDK's impressions and clicks to the
+// game's tracking manager (HostAdEvents).
 // More classes join through AddInstaller (see there).
 #pragma once
 #include <functional>

@@ -37,10 +37,13 @@ struct DeviceProfile {
     bool webViewOpensBrowser = false;
     // The ad SDK's fills, errors, latency and countdown (MaxSdkSettings).
     sdk::MaxSdkSettings ads;
+    // What the extra-parameter plugin's getAHParams answers (a JSON object
+    // as text, or anything else a broken plugin might give).
+    std::string ahParams = "{}";
 
     ENGINE_JSON_FIELDS(DeviceProfile, language, androidId, imei, oaid, userAgent, location, metaData, screenDensity,
                        deviceModel, operatingSystem, deviceUniqueIdentifier, advertisingId, attributionNetwork,
-                       installReferrer, installReferrerDelay, webViewOpensBrowser, ads)
+                       installReferrer, installReferrerDelay, webViewOpensBrowser, ads, ahParams)
 
     // A profile with fresh identifiers (the default device of this install).
     static DeviceProfile Generated();

@@ -1,7 +1,7 @@
 // Moving tweens through time: the per-frame step of a top-level tween, the
 // jump to a time (which drives a sequence's children), and the control
-// operations that change a tween's course. Godot's shape: the step advances
-// time, the tweener maps its 0..1 progress through the ease.
+// operations that change a tween's course. The step advances time; the
+// tweener maps its 0..1 progress through the ease.
 #pragma once
 #include "engine/tween/detail/TweenData.h"
 

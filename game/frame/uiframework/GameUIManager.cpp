@@ -67,6 +67,7 @@ void GameUIManager::Init() {
         [self = engine::Ref<GameUIManager>(this)](const std::string&) {
             if (self) self->RefreshCamera();
         });
+    backKey_ = BackKey::Hook(BackKey::kRewardWindows, [] { return HandleBackKey(); });
 }
 
 void GameUIManager::OnDestroy() {

@@ -25,6 +25,7 @@
 #include "engine/Camera.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
+#include "game/frame/BackKey.h"
 #include "game/frame/MonoSingleton.h"
 #include "game/frame/uiframework/UIAction.h"
 #include "game/frame/uiframework/UIOpenWindowParameterBase.h"
@@ -122,6 +123,8 @@ private:
     engine::ui::Canvas* RootCanvas() const;
 
     int sceneLoadedListener_ = 0;
+    // The reward windows are drawn above the puzzle's: they take Escape first.
+    BackKey::Hook backKey_;
 };
 
 }  // namespace vesk::uiframework

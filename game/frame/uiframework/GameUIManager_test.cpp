@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "game/frame/BackKey.h"
 #include "game/frame/uiframework/AutoOpenWindow.h"
 #include "game/frame/uiframework/MaskScreenManager.h"
 #include "game/frame/uiframework/ResourcesMgr.h"
@@ -499,6 +500,20 @@ TEST_F(GameUIManagerTest, BackKeyClosesTheTopWindowThroughItsOwnPath) {
     EXPECT_TRUE(b->mCtrlBase->ctrlCanvas->enabled());
     EXPECT_TRUE(GameUIManager::HandleBackKey());
     EXPECT_FALSE(ui->GetUI<WinB>());
+}
+
+// In the back-key chain the reward windows come before the puzzle's: while
+// one is open a press closes it and goes no further.
+TEST_F(GameUIManagerTest, TheBackKeyChainAsksTheRewardWindowsBeforeThePuzzles) {
+    WriteView("WinA", Priority(EWindowPriority::UILayer20));
+    int puzzleWindowPresses = 0;
+    BackKey::Hook puzzle(BackKey::kPuzzleWindows, [&] { ++puzzleWindowPresses; return true; });
+    ui->OpenUI<WinA>();
+    EXPECT_TRUE(BackKey::Press());
+    EXPECT_FALSE(ui->GetUI<WinA>());
+    EXPECT_EQ(puzzleWindowPresses, 0);
+    EXPECT_TRUE(BackKey::Press());
+    EXPECT_EQ(puzzleWindowPresses, 1);
 }
 
 // The manager and its windows survive scene loads; the "UIRoot" canvas takes

@@ -31,7 +31,8 @@ bool LoadRows(const std::vector<std::string_view>& lines, const std::string& tab
 // The table's text resource; a missing one is an error line and nullopt.
 std::optional<std::string> ReadTable(const std::string& tableName);
 
-// Every non-overlapping `from`, left to right, as C#'s Replace.
+// Every non-overlapping `from`, left to right, replaced by `to` (the
+// replacement is not searched again); an empty `from` changes nothing.
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to);
 
 // The plain look-up: the stored text with "\n" (backslash, n) turned into a

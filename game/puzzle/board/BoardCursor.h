@@ -30,6 +30,8 @@ public:
     engine::GameObject* view() const { return view_.get(); }
 
     void Update() override;
+    // Off the board until the next arrow key (a new level starts bare).
+    void Hide() { Show(false); }
 
 private:
     void Show(bool on);

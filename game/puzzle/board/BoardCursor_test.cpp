@@ -72,6 +72,11 @@ TEST_F(BoardCursorTest, ArrowsMoveTheCursorWithinTheBoardAndAClickHidesIt) {
     Press(KeyCode::DownArrow);
     EXPECT_TRUE(CursorShown());
     EXPECT_EQ(c->posId(), P(9, 0));
+
+    // A new level starts without it.
+    game()->ContinueGame(5, 0);
+    Frames(1, 0.02f);
+    EXPECT_FALSE(CursorShown());
 }
 
 // Enter or Space on a tile does what a tap on it does; on an empty cell or

@@ -133,6 +133,13 @@ int StarsShow::TileCount() const {
     return n;
 }
 
+bool StarsShow::HasTiles() const {
+    for (const StarsBoard& board : catPosition.starsBoard)
+        for (int c = 0; c < 10; ++c)
+            if (!board.IsEmptyColumn(c)) return true;
+    return false;
+}
+
 void StarsShow::ClearColumns() {
     for (Cat* c : showStar) c->hideHint();
     showStar.clear();
@@ -316,7 +323,9 @@ void StarsShow::CheckGameOver(bool isRecheck, bool isCheckPop) {
     }
     ended = true;
     if (game->score() < game->targetScore) {
+        // Lost: the level ends as a won one does, and offers a retry.
         game->SetIsGameOver(true);
+        game->CheckGameVictoryFailure();
         return;
     }
     PlayClearEffect();

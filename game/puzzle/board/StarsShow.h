@@ -88,6 +88,8 @@ public:
     // Tile at a cell of the packed board, or null.
     Cat* TileAt(int posId) const;
     int TileCount() const;
+    // Any tile left on the board (its bitboards).
+    bool HasTiles() const;
 
     std::array<std::vector<Cat*>, 10> cat;
     engine::Vector2 offset;

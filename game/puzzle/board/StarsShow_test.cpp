@@ -221,13 +221,14 @@ TEST_F(StarsShowTest, BonusForTheTilesLeftAtTheEnd) {
     }
 }
 
-TEST_F(StarsShowTest, NoMoveBelowTheTargetStopsTheBoard) {
+TEST_F(StarsShowTest, NoMoveBelowTheTargetEndsTheLevelLost) {
     auto show = SetBoard({"0123"}, 5, 9000);
     game()->SetScore(100, true);
     show->CheckGameOver(true, false);
     EXPECT_TRUE(game()->isGameOver);
     EXPECT_EQ(show->TileCount(), 4) << "the board stays as it is";
-    EXPECT_FALSE(game()->isBreak);
+    EXPECT_TRUE(game()->isBreak) << "lost: the controller offers the level again";
+    EXPECT_TRUE(Logged("trackEvent:LevelEnd"));
 }
 
 TEST_F(StarsShowTest, HintMarksTheLowestLeftmostGroup) {

@@ -111,6 +111,9 @@ void PuzzleBot::Step() {
         target_ = g->targetScore;
         wonThisLevel_ = false;
     }
+    // A lost level goes back to its start score: the result is the score
+    // the level reached.
+    if (!g->isBreak) reached_ = g->score();
     // A won level stores the next level before its celebration.
     if (!wonThisLevel_ && engine::PlayerPrefs::GetInt("level", 1) == level_ + 1) {
         wonThisLevel_ = true;
@@ -124,8 +127,8 @@ void PuzzleBot::Step() {
     const int p = ChooseMove(board->catPosition);
     if (p < 0) {
         // No group left: the countdown decides; a stopped board is a loss.
-        if (g->isGameOver && g->score() < g->targetScore) {
-            Finish({level_, target_, g->score(), false});
+        if (g->isGameOver && g->isBreak) {
+            Finish({level_, target_, reached_, false});
             finished_ = true;
         }
         return;

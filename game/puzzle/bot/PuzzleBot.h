@@ -53,5 +53,6 @@ private:
     int level_ = 0;
     int target_ = 0;
     bool wonThisLevel_ = false;
+    int reached_ = 0;  // the score of the level being played
     size_t windowsSeen_ = 0;
 };

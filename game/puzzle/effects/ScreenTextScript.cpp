@@ -24,6 +24,11 @@ void ScreenTextScript::Init(const std::string& text) {
     if (txt) txt->text = text;
 }
 
+void ScreenTextScript::Place(engine::Vector2 home) {
+    pos = home;
+    if (rectTransform) rectTransform->anchoredPosition = pos - engine::Vector2{0, kRise};
+}
+
 void ScreenTextScript::Awake() {
     gameObject()->SetActive(true);
     if (!rectTransform) rectTransform = transform();

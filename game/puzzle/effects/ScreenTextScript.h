@@ -25,6 +25,8 @@ public:
     // The prop's name.
     void Init(PrefsType type);
     void Init(const std::string& text);
+    // Another home than the template's (before its first frame).
+    void Place(engine::Vector2 home);
 
     void Awake() override;
     void Start() override;

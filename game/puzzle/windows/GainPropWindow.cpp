@@ -7,27 +7,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/frame/TipsManager.h"
-#include "game/i18n/GameLanguageLocalizationManager.h"
 #include "game/i18n/Localization.h"
 #include "game/net/messages/b/CGGainProp.h"
 #include "game/net/messages/b/GCGainProp.h"
 #include "game/puzzle/windows/GainPropData.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PuzzleADManager.h"
+#include "game/puzzle/PuzzleTips.h"
 #include "game/puzzle/sound/SoundMan.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 
 ENGINE_REGISTER_COMPONENT_DERIVED(GainPropWindow, UIWindowBase, prop, hint, coin, ad, shop);
-
-namespace {
-
-void GoldLimitTip() {
-    if (TipsManager* tips = TipsManager::Instance())
-        tips->ShowTips(GameLanguage::GameLanguageLocalizationManager::Instance()->GetString("goldLimit"));
-}
-
-}  // namespace
 
 void GainPropWindow::InitView(std::shared_ptr<UIEventData> _data) {
     auto data = std::dynamic_pointer_cast<GainPropData>(_data);
@@ -60,17 +50,18 @@ void GainPropWindow::AdButton() {
     SoundMan::PlayEffect("按钮");
     const PrefsType granted = type;
     videoPending_ = true;
-    const bool shown = PuzzleADManager::Instance()->ShowRewardVideo(
+    engine::Ref<GainPropWindow> self = this;
+    PuzzleADManager::Instance()->ShowRewardVideo(
         "GianProp",
-        [self = engine::Ref<GainPropWindow>(this), granted] {
+        [self, granted] {
             GameManager::Instance()->AddOrSubCount(granted, 1);
-            if (!self) return;
-            self->videoPending_ = false;
-            self->CloseWindow();
+            if (self) self->CloseWindow();
         },
-        true);
-    // Closed already (shown at once) or never shown: the button works again.
-    if (!shown) videoPending_ = false;
+        true,
+        // Paid or not (left early, failed, none at hand): the button works again.
+        [self] {
+            if (self) self->videoPending_ = false;
+        });
 }
 
 void GainPropWindow::ShopButton() {
@@ -78,7 +69,7 @@ void GainPropWindow::ShopButton() {
     if (buying_) return;
     SoundMan::PlayEffect("按钮");
     if (vesk::CGBase::GetPlayerGold() < count) {
-        GoldLimitTip();
+        ShowPuzzleTip("goldLimit");
         CloseWindow();
         return;
     }
@@ -102,13 +93,14 @@ void GainPropWindow::ShopButton() {
             // again at every tap.
             if (reply->result) GameManager::Instance()->AddOrSubCount(bought, 1);
             Abroad2Manager::Instance()->refreshGold(reply->currentGold);
-            if (!reply->result) GoldLimitTip();
+            if (!reply->result) ShowPuzzleTip("goldLimit");
             if (self) self->CloseWindow();
         })
         .AddErrorAction([self] {
-            // The player may simply try again: the window stays.
+            // The player may simply try again: the window stays, and says so.
             if (self) self->buying_ = false;
             engine::Log::Info("发送失败");
+            ShowPuzzleTip("NetworkError");
         });
 }
 

@@ -155,15 +155,24 @@ TEST_F(GainPropWindowTest, AFailedRequestIsLoggedAndTheWindowStays) {
     CGGamePass().SendBMessage(5000);
     ASSERT_TRUE(FramesUntil([this] { return Logged("Network Error GCGamePass"); }));
     EXPECT_FALSE(Logged("发送失败"));
-    for (const char* answer : {"", "TIPS:try later", "{\"currentGold\":"}) {
-        SCOPED_TRACE(answer);
-        server.Answer("/b/shop", answer, *answer ? 200 : 500);
+    // The player is told: the network failed (or the server's own notice).
+    const struct {
+        const char* answer;
+        const char* toast;
+    } cases[] = {{"", "Network error. Please try again later."},
+                 {"TIPS:try later", "try later"},
+                 {"{\"currentGold\":", "Network error. Please try again later."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        server.Answer("/b/shop", c.answer, *c.answer ? 200 : 500);
         const int before = CountLogged("发送失败");
         ASSERT_TRUE(TestInput::Click(w->shop->gameObject()));
         ASSERT_TRUE(FramesUntil([&] { return CountLogged("发送失败") == before + 1; }));
+        EXPECT_EQ(Tip(), c.toast);
         EXPECT_TRUE(Open());
         EXPECT_TRUE(game()->isAD);
         EXPECT_EQ(game()->randomCount(), 0);
+        ASSERT_TRUE(RunUntil([this] { return Tip().empty(); }, 3));
     }
     EXPECT_EQ(server.Count("/b/shop"), 3) << "each failure lets the player try again";
 }
@@ -201,7 +210,7 @@ TEST_F(GainPropWindowTest, DrawsOverTheLevel) {
         const float y = out->viewportY() + (float(engine::Screen::height) - s.y) * out->viewportScale();
         return out->PixelAt(int(x), int(y));
     };
-    auto green = pixel(w->ad->gameObject(), -200);
+    auto green = pixel(w->ad->gameObject(), -110);  // between the video mark and the label
     EXPECT_GT(green.g, green.r + 40);
     EXPECT_GT(green.g, green.b + 40);
     auto orange = pixel(w->shop->gameObject(), 180);

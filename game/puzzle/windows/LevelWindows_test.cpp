@@ -62,6 +62,7 @@ TEST_F(LevelWindowsTest, ContinueAfterALostLevelRestartsItAtItsStartScore) {
     ASSERT_TRUE(RunUntil([&] { return g->IsBoardIdle(); }, 10));
     g->AddScore(500, true);
     g->Failure();
+    Frames(GameManager::kLostMomentSteps + 1, 0.02f);  // "No more moves" first
     auto* w = Window<ContinueWindow>(WindowType::ContinueWindow);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->score->text, "300");
@@ -191,45 +192,60 @@ TEST_F(GiftClaimTest, TwoGiftsAreClaimedOneAfterTheOther) {
     EXPECT_TRUE(IntroRunning()) << "a level-start gift window always ends with the intro";
 }
 
-TEST_F(GiftClaimTest, NoGainOrAFailedClaimPaysNothing) {
+TEST_F(GiftClaimTest, AFailedClaimIsToldAndMadeAgainWithoutAnotherVideo) {
     PassGiftBagWindow* w = OpenWithTwoGifts();
     ASSERT_TRUE(w);
     Abroad2Manager::Instance()->currType = RewardType::Turntable;
-    // Refused, lost or unreadable: the claim ends and may be made again.
-    for (const char* answer : {"TIPS:not now", "", "{\"currentGold\":1e99}"}) {
-        SCOPED_TRACE(answer);
+    // Refused, lost or unreadable: the claim ends with a toast, the gift
+    // level stays, and the next press claims again for the video watched.
+    const struct {
+        const char* answer;
+        const char* toast;
+    } cases[] = {{"TIPS:not now", "not now"},
+                 {"", "Network error. Please try again later."},
+                 {"{\"currentGold\":1e99}", "Network error. Please try again later."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
         const int before = Claims();
-        Answer(answer);
+        Answer(c.answer);
         ClickWhenShown(w->ad);
         ASSERT_TRUE(FramesUntil([&] { return Claims() == before + 1 && !w->claiming(); }));
+        EXPECT_EQ(TipsManager::Instance()->tips->text, c.toast);
         EXPECT_TRUE(Showing(WindowType::PassGiftBagWindow));
         EXPECT_EQ(Abroad2Manager::Instance()->currType, RewardType::Turntable);
+        EXPECT_EQ(game()->giftLevel(), 2);
+        ASSERT_TRUE(RunUntil([] { return !TipsManager::Instance()->tipIsPlaying; }, 3));
     }
-    EXPECT_EQ(fake->rewardShows, 0);
+    EXPECT_EQ(fake->rewardShows, 1);
 
-    Answer(R"({"currentGold":100})");  // nothing gained
+    // Paid before (nothing gained, no bonus): the gift level catches up with
+    // the three passed levels instead of asking again for ever.
+    Answer(R"({"currentGold":100,"bonusNum":0})");
     ClickWhenShown(w->ad);
     ASSERT_TRUE(FramesUntil([&] { return !UIManager::Instance()->IsShowing(WindowType::PassGiftBagWindow); }));
-    EXPECT_EQ(fake->rewardShows, 0);
-    EXPECT_EQ(game()->giftLevel(), 2);
+    EXPECT_EQ(fake->rewardShows, 1);
+    EXPECT_EQ(game()->giftLevel(), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("giftLevel"), 4);
 }
 
-TEST_F(GiftClaimTest, AVideoLeftWithoutItsRewardLetsTheNextOpeningClaimAgain) {
+TEST_F(GiftClaimTest, TheVideoComesFirstAndOneLeftEarlyClaimsNothing) {
     PassGiftBagWindow* w = OpenWithTwoGifts();
     ASSERT_TRUE(w);
-    fake->closeAtOnce = false;  // the video is dismissed: no close ever comes
-    Answer(R"({"currentGold":150})");
+    fake->closeAtOnce = false;
     ClickWhenShown(w->ad);
-    ASSERT_TRUE(FramesUntil([&] { return fake->rewardShows == 1; }));
-    w->CloseWindow();
-    Frames(40);
-    UIManager::Instance()->ShowWindow(WindowType::PassGiftBagWindow, std::make_shared<PassGiftBagData>(3, 2, true));
-    fake->closeAtOnce = true;
-    Answer(R"({"currentGold":150})");  // paid before: the server's gold as it is
-    ClickWhenShown(w->ad);
-    ASSERT_TRUE(FramesUntil([&] { return game()->giftLevel() == 3; }));
-    EXPECT_EQ(Claims(), 2);
+    EXPECT_EQ(fake->rewardShows, 1);
+    EXPECT_EQ(Claims(), 0) << "nothing is claimed before the video has paid";
+    fake->DismissLast();  // left early
+    Frames(5);
+    EXPECT_FALSE(w->claiming()) << "the button works again at once";
+    EXPECT_EQ(Claims(), 0);
+
+    Answer(R"({"currentGold":150,"bonusNum":50})");
+    TestInput::Click(w->ad->gameObject());
     EXPECT_EQ(fake->rewardShows, 2);
+    fake->CloseLast();
+    ASSERT_TRUE(FramesUntil([&] { return game()->giftLevel() == 3; }));
+    EXPECT_EQ(Claims(), 1);
     EXPECT_EQ(vesk::CGBase::GetPlayerGold(), 150);
 }
 

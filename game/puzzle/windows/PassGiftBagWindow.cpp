@@ -18,6 +18,7 @@
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/PropPanel.h"
 #include "game/puzzle/PuzzleADManager.h"
+#include "game/puzzle/PuzzleTips.h"
 #include "game/puzzle/sound/SoundMan.h"
 #include "game/rewards/Abroad2RedMoveManager.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
@@ -57,9 +58,8 @@ void PassGiftBagWindow::InitView(std::shared_ptr<UIEventData> _data) {
     giftLevel = data->giftLevel;
     isPlaying = data->isPlaying;
     isClose = false;
-    // A claim whose video left without its reward never hears back: a new
-    // opening may claim again (the server pays a gift once either way).
-    claiming_ = false;
+    // A claim still on its way keeps the button busy; anything else is over.
+    if (!videoEarned_) claiming_ = false;
 
     if (percent) percent->text = engine::Concat(level, "/", giftLevel);
     if (target)
@@ -107,6 +107,30 @@ void PassGiftBagWindow::Claim() {
     if (claiming_) return;
     claiming_ = true;
     SoundMan::PlayEffect("按钮");
+    // A video already watched for a claim that failed on its way is not
+    // asked for again.
+    if (videoEarned_) {
+        SendClaim();
+        return;
+    }
+    // The video first: the server pays the gift only for a video watched to
+    // its end, as every other video-gated grant.
+    engine::Ref<PassGiftBagWindow> self = this;
+    PuzzleADManager::Instance()->ShowRewardVideo(
+        "GamePass",
+        [self] {
+            if (!self) return;
+            self->videoEarned_ = true;
+            self->SendClaim();
+        },
+        true,
+        [self] {
+            // Left early, failed or none at hand: nothing is claimed.
+            if (self && !self->videoEarned_) self->claiming_ = false;
+        });
+}
+
+void PassGiftBagWindow::SendClaim() {
     Abroad2Manager* abroad = Abroad2Manager::Instance();
     _rewardType = abroad->currType;
     abroad->currType = RewardType::Coin;
@@ -117,6 +141,9 @@ void PassGiftBagWindow::Claim() {
             if (self) self->ReceiveReward(reply);
         })
         .AddErrorAction([self] {
+            // Failed or refused (a notice shows its own text): the gift level
+            // stays, and the next press claims again without a video.
+            ShowPuzzleTip("NetworkError");
             if (!self) return;
             self->claiming_ = false;
             Abroad2Manager::Instance()->currType = self->_rewardType;
@@ -130,24 +157,24 @@ void PassGiftBagWindow::ReceiveReward(vesk::GCBase* reply) {
         claiming_ = false;
         return;
     }
+    videoEarned_ = false;
     Abroad2Manager* abroad = Abroad2Manager::Instance();
     const int gained = answer->currentGold - abroad->gcLogin.currentGold;
     abroad->currType = _rewardType;
-    if (gained <= 0) {
+    if (answer->bonusNum <= 0 && gained <= 0) {
+        // The server has paid every gift up to these passed levels already
+        // (a claim of an earlier run): the gift level catches up with it.
+        engine::Log::Info(engine::Concat("PassGiftBagWindow: the gift of ", level, " passed levels was paid before"));
         claiming_ = false;
+        giftLevel = std::max(giftLevel, level + 1);
+        GameManager::Instance()->SetCount(PrefsType::giftLevel, giftLevel);
+        abroad->gcLogin.SetCurrentGold(answer->currentGold, true, false);
+        PauseGiftWiggle();
         CloseWindow();
         return;
     }
     SetAdStatus();
-    const int currentGold = answer->currentGold;
-    engine::Ref<PassGiftBagWindow> self = this;
-    const bool shown = PuzzleADManager::Instance()->ShowRewardVideo(
-        "GamePass",
-        [self, gained, currentGold] {
-            if (self) self->GiftPaid(gained, currentGold);
-        },
-        true);
-    if (!shown) claiming_ = false;
+    GiftPaid(answer->bonusNum > 0 ? int(answer->bonusNum) : gained, answer->currentGold);
 }
 
 void PassGiftBagWindow::GiftPaid(int gained, int currentGold) {

@@ -46,8 +46,10 @@ public:
     // Enter claims while a gift can be claimed, else it is the plain OK.
     engine::ui::Button* DefaultButton() override;
 
-    // The claim's steps, each run when the previous one answers.
+    // The claim's steps, each run when the previous one ends: the video,
+    // then the claim to the server, then the fly-in.
     void Claim();
+    void SendClaim();
     void ReceiveReward(vesk::GCBase* reply);
     bool claiming() const { return claiming_; }
 
@@ -56,7 +58,9 @@ private:
     void FlyInEnded(int currentGold);
 
     engine::Tween lightTween_;
-    // A claim is on its way (request, video, fly-in): a second press while
+    // A claim is on its way (video, request, fly-in): a second press while
     // it runs would be paid a second time.
     bool claiming_ = false;
+    // The video was watched to its end and its claim not yet answered.
+    bool videoEarned_ = false;
 };

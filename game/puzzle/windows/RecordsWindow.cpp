@@ -11,14 +11,29 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/input/Input.h"
+#include "game/frame/UIManager.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/windows/RecordOption.h"
 
-ENGINE_REGISTER_COMPONENT_DERIVED(RecordsWindow, UIWindowBase, view, hint, viewport, header);
+ENGINE_REGISTER_COMPONENT_DERIVED(RecordsWindow, UIWindowBase, view, hint, viewport, header, scrollBar, thumb);
 
 void RecordsWindow::OnInit(WindowType _WindowType) {
     itemPrefab = engine::Resources::LoadTemplate("Prefabs/UI/Window/RecordOption");
+    if (viewport) {
+        // Behind the rows: the first child of the band they scroll in.
+        engine::GameObject* go = engine::GameObject::Create("selection", viewport.get());
+        go->transform()->SetAsFirstSibling();
+        auto* image = go->AddComponent<engine::ui::Image>();
+        image->sprite = engine::ui::Sprite::Load("Sprites1/white");
+        image->color = engine::Color(1, 0.78f, 0.2f, 0.55f);
+        image->raycastTarget = false;
+        go->SetActive(false);
+        selection_ = go;
+    }
     if (view) {
         viewTop_ = view->anchoredPosition.y;
         if (auto* group = view->gameObject()->GetComponent<engine::ui::VerticalLayoutGroup>()) spacing_ = group->spacing;
@@ -71,6 +86,7 @@ void RecordsWindow::ShowRuns(RecordsData runsRead) {
     for (size_t i = 0; i < items.size(); ++i) items[i]->SetData(runs[i]);
     first_ = 0;
     scroll_ = 0;
+    selected_ = -1;
     if (view) engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(view.get());
     ApplyScroll();
 }
@@ -83,12 +99,52 @@ void RecordsWindow::OnDrag(engine::input::PointerEventData& e) {
     ApplyScroll();
 }
 
-void RecordsWindow::OnEndDrag(engine::input::PointerEventData&) {
-    if (items.size() < 2 || !items[0] || !items[1]) return;
-    const float pitch = items[0]->transform()->anchoredPosition.y - items[1]->transform()->anchoredPosition.y;
+void RecordsWindow::OnEndDrag(engine::input::PointerEventData&) { SnapToRow(); }
+
+void RecordsWindow::SnapToRow() {
+    const float pitch = RowPitch();
     if (pitch <= 0) return;
     scroll_ = std::round(scroll_ / pitch) * pitch;
     ApplyScroll();
+}
+
+void RecordsWindow::OnScroll(engine::input::PointerEventData& e) {
+    // A notch toward the player brings the next row up.
+    scroll_ -= e.scrollDelta.y * RowPitch();
+    SnapToRow();
+}
+
+void RecordsWindow::Update() {
+    using engine::input::Input;
+    using engine::input::KeyCode;
+    const bool up = Input::GetKeyDown(KeyCode::UpArrow), down = Input::GetKeyDown(KeyCode::DownArrow);
+    const int n = int(rdata.list.size());
+    if (!(up || down) || n == 0 || UIManager::Instance()->TopWindow() != this) return;
+    const float pitch = RowPitch(), band = viewport ? viewport->rectSize().y : 0;
+    // The first key picks the top run in view; the next ones move from it.
+    if (selected_ < 0)
+        selected_ = pitch > 0 ? std::clamp(int(std::ceil(scroll_ / pitch - 0.01f)), 0, n - 1) : 0;
+    else
+        selected_ = std::clamp(selected_ + (down ? 1 : 0) - (up ? 1 : 0), 0, n - 1);
+    // Into view: at the top when above it, at the bottom when below.
+    if (pitch > 0) {
+        const float top = float(selected_) * pitch, bottom = top + pitch - spacing_;
+        if (top < scroll_) scroll_ = top;
+        else if (bottom > scroll_ + band) scroll_ = bottom - band;
+        SnapToRow();
+    }
+    ApplyScroll();
+}
+
+RecordOption* RecordsWindow::RowOf(int index) const {
+    const int i = index - first_;
+    return i >= 0 && i < int(items.size()) ? items[size_t(i)].get() : nullptr;
+}
+
+engine::ui::Button* RecordsWindow::DefaultButton() {
+    if (RecordOption* row = selected_ >= 0 ? RowOf(selected_) : nullptr)
+        if (row->ad && row->ad->IsInteractable()) return row->ad.get();
+    return UIWindowBase::DefaultButton();
 }
 
 // The layout may move rows after a show; keep what is visible in step.
@@ -112,6 +168,18 @@ void RecordsWindow::ApplyScroll() {
     }
     view->anchoredPosition.y = viewTop_ + scroll_ - float(first) * pitch;
 
+    if (scrollBar) {
+        // Beside the list while rows are hidden: where the shown ones lie.
+        const bool more = content > band + 0.5f;
+        scrollBar->SetActive(more);
+        if (more && thumb) {
+            const float track = scrollBar->transform()->rectSize().y;
+            const float length = std::max(track * band / content, 24.0f);
+            thumb->sizeDelta.y = length;
+            thumb->anchoredPosition.y = -(track - length) * scroll_ / (content - band);
+        }
+    }
+
     const engine::Vector2 min = viewport->rectMin();
     const float top = min.y + band, low = min.y;
     constexpr float kSlack = 0.5f;
@@ -125,6 +193,19 @@ void RecordsWindow::ApplyScroll() {
             group->alpha = inside ? 1.0f : 0.0f;
             group->blocksRaycasts = inside;
             group->interactable = inside;
+        }
+    }
+    // The selection glows behind its row (rows are see-through).
+    RecordOption* chosen = selected_ >= 0 ? RowOf(selected_) : nullptr;
+    auto* shown = chosen ? chosen->gameObject()->GetComponent<engine::ui::CanvasGroup>() : nullptr;
+    const bool marked = shown && shown->alpha > 0;
+    if (selection_) {
+        selection_->SetActive(marked);
+        if (marked) {
+            const engine::Vector3 at = viewport->InverseTransformPoint(chosen->transform()->position());
+            engine::Transform* t = selection_->transform();
+            t->anchoredPosition = {at.x, at.y};
+            t->sizeDelta = chosen->transform()->rectSize() + engine::Vector2{10, 10};
         }
     }
 }

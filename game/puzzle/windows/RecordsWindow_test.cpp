@@ -15,6 +15,7 @@
 #include "game/frame/UIManager.h"
 #include "game/puzzle/GameData.h"
 #include "game/puzzle/windows/RecordOption.h"
+#include "tests/support/FakeAdAdapter.h"
 #include "tests/support/PuzzleTest.h"
 
 namespace {
@@ -25,6 +26,13 @@ protected:
         UIManager::Instance()->ShowWindow(WindowType::RecordsWindow, nullptr);
         Frames(1);
         return static_cast<RecordsWindow*>(UIManager::Instance()->GetWindow(WindowType::RecordsWindow));
+    }
+    // `n` saved runs, best first: run i at level i + 1 with 1000 points per
+    // level of the ones after it.
+    static void SaveRunsOfLevels(int n) {
+        std::vector<RecordData> runs;
+        for (int i = 0; i < n; ++i) runs.push_back({i + 1, (n - i) * 1000, i + 1});
+        SaveRuns(runs);
     }
     static std::vector<RecordOption*> Rows(RecordsWindow* w) {
         std::vector<RecordOption*> rows;
@@ -93,9 +101,7 @@ TEST_F(RecordsWindowTest, ALongListScrollsAndShowsOnlyTheRowsThatFit) {
     using engine::input::Input;
     using engine::input::TestInput;
     LoadMain();
-    std::vector<RecordData> runs;
-    for (int i = 0; i < 9; ++i) runs.push_back({i + 1, 9000 - i * 1000, i + 1});
-    SaveRuns(runs);
+    SaveRunsOfLevels(9);
     RecordsWindow* w = Open();
     Frames(40);
     // The runs (by index, best first) whose rows are drawn.
@@ -110,7 +116,7 @@ TEST_F(RecordsWindowTest, ALongListScrollsAndShowsOnlyTheRowsThatFit) {
     ASSERT_FALSE(top.empty());
     EXPECT_EQ(top.front(), 0);
     EXPECT_LT(top.back(), 8) << "the last run does not fit at first";
-    EXPECT_LT(w->items.size(), runs.size()) << "rows for what fits, not one per run";
+    EXPECT_LT(w->items.size(), 9u) << "rows for what fits, not one per run";
     RecordOption* cut = w->items.back().get();
     EXPECT_EQ(cut->data.rank - 1, top.back() + 1) << "the row half scrolled in";
     EXPECT_FALSE(TestInput::Click(cut->ad->gameObject())) << "a hidden row takes no click";
@@ -135,6 +141,59 @@ TEST_F(RecordsWindowTest, ALongListScrollsAndShowsOnlyTheRowsThatFit) {
     Open();
     EXPECT_EQ(w->scroll(), 0);
     EXPECT_EQ(visible(), top);
+}
+
+// Twelve runs, five in view: the wheel scrolls a row a notch, the scroll bar
+// shows where the rows in view lie, Up and Down move a selection into view
+// and Enter resumes the selected run (after its video).
+TEST_F(RecordsWindowTest, TheWheelAndTheKeysScrollAndEnterResumesTheSelectedRun) {
+    using engine::input::KeyCode;
+    using engine::input::TestInput;
+    LoadMain();
+    SaveRunsOfLevels(12);
+    auto fake = testsupport::FakeAdAdapter::Install();
+    RecordsWindow* w = Open();
+    Frames(40);
+    ASSERT_TRUE(w->scrollBar && w->thumb);
+    EXPECT_TRUE(w->scrollBar->activeInHierarchy()) << "rows are hidden below";
+    const float track = w->scrollBar->transform()->rectSize().y;
+    EXPECT_LT(w->thumb->sizeDelta.y, track);
+    EXPECT_FLOAT_EQ(w->thumb->anchoredPosition.y, 0);
+
+    const engine::Vector2 list = TestInput::ScreenCenterOf(w->viewport->gameObject());
+    TestInput::Scroll(list, -2);  // toward the player: down the list
+    Frames(1);
+    EXPECT_EQ(w->firstShown(), 2);
+    EXPECT_LT(w->thumb->anchoredPosition.y, 0) << "the thumb moved down";
+    TestInput::Scroll(list, 10);
+    Frames(1);
+    EXPECT_EQ(w->scroll(), 0) << "and back, no further than the top";
+
+    for (int i = 0; i < 8; ++i) {
+        TestInput::PressKey(KeyCode::DownArrow);
+        Frames(2);
+    }
+    EXPECT_EQ(w->selected(), 7);
+    EXPECT_GT(w->firstShown(), 0) << "the selection was scrolled into view";
+    TestInput::PressKey(KeyCode::UpArrow);
+    Frames(2);
+    ASSERT_EQ(w->selected(), 6);
+    ASSERT_TRUE(w->DefaultButton());
+    TestInput::PressKey(KeyCode::Return);
+    Frames(3);
+    EXPECT_EQ(fake->rewardShows, 1);
+    EXPECT_TRUE(game()->isPlaying);
+    EXPECT_EQ(game()->level(), 7) << "the selected run";
+    EXPECT_EQ(game()->score(), 6000);
+}
+
+// With every run in view there is no scroll bar.
+TEST_F(RecordsWindowTest, AListThatFitsHasNoScrollBar) {
+    LoadMain();
+    SaveRuns({{2, 800, 1}});
+    RecordsWindow* w = Open();
+    Frames(5);
+    EXPECT_FALSE(w->scrollBar->activeInHierarchy());
 }
 
 // A long list costs one screenful of rows, wherever it is scrolled to.

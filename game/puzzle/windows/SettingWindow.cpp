@@ -45,6 +45,8 @@ void SettingWindow::InitView(std::shared_ptr<UIEventData>) {
     setSprite(PrefsType::bgMusic, g->bgMusic);
     setSprite(PrefsType::shake, g->shake);
     setSprite(PrefsType::keypadTone, g->keypadTone);
+    // "Back to Title" only where there is a level to leave.
+    if (toMain) toMain->gameObject()->SetActive(g->isPlaying);
 }
 
 void SettingWindow::setSprite(PrefsType type, bool isOn) {

@@ -116,11 +116,11 @@ TEST_F(SettingWindowTest, BackToTitleFromALevelLeavesItAndClosesTheWindow) {
     Frames(20);
     EXPECT_FALSE(w->gameObject()->activeSelf());
 
-    // On the title screen the same button only closes the window.
+    // On the title screen there is no level to leave: the button is not offered.
     w = Open();
-    ASSERT_TRUE(TestInput::Click(w->toMain->gameObject()));
-    EXPECT_FALSE(UIManager::Instance()->IsShowing(WindowType::SettingWindow));
-    EXPECT_FALSE(g->isPlaying);
+    EXPECT_FALSE(w->toMain->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(TestInput::Click(w->toMain->gameObject()));
+    EXPECT_TRUE(UIManager::Instance()->IsShowing(WindowType::SettingWindow));
     EXPECT_EQ(PlayerPrefs::GetInt("score"), 1200);
 }
 

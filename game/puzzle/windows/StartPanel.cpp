@@ -49,7 +49,15 @@ void StartPanel::WireButtons() {
 }
 
 void StartPanel::OnLoaded() {
-    if (percentSlider) percentSlider->gameObject()->SetActive(false);
+    filled_ = true;
+    ShowLoading();
+}
+
+// The bar stays, full, with its "Loading…" while the buttons wait for the
+// configuration: the title never stands there with nothing to press and
+// nothing said.
+void StartPanel::ShowLoading() {
+    if (percentSlider) percentSlider->gameObject()->SetActive(!(filled_ && enabled_));
 }
 
 void StartPanel::setMaxScore(int score) {
@@ -62,4 +70,5 @@ void StartPanel::setEnbal(bool value) {
     enabled_ = value;
     for (engine::ui::Button* b : {setting.get(), play.get(), record.get()})
         if (b) b->gameObject()->SetActive(value);
+    if (filled_) ShowLoading();
 }

@@ -2,7 +2,8 @@
 // high score and the loading bar. The buttons stay hidden until a caller
 // allows play with setEnbal(true): the first game configuration (stored
 // or remote, so the game is playable offline) or the reward login. The bar
-// fills once at the first frame and then goes.
+// (in a place of its own, covering no button) fills once at the first
+// frame and stays, with "Loading…", until the buttons show.
 #pragma once
 
 #include "engine/Component.h"
@@ -36,5 +37,7 @@ public:
 private:
     void WireButtons();
     void OnLoaded();
+    void ShowLoading();
     bool enabled_ = false;
+    bool filled_ = false;  // the bar's first fill has ended
 };

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/input/TestInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
 #include "game/frame/UIManager.h"
@@ -24,6 +25,17 @@ protected:
         WriteSounds({"按钮"});
     }
     static bool Shown(engine::ui::Button* b) { return b && b->gameObject()->activeInHierarchy(); }
+    // Two objects' rectangles on the screen share some area.
+    static bool Overlap(engine::GameObject* a, engine::GameObject* b) {
+        auto box = [](engine::GameObject* go) {
+            const engine::Vector2 c = TestInput::ScreenCenterOf(go);
+            const engine::Vector2 half = go->transform()->rectSize() * go->transform()->lossyScale().x * 0.5f;
+            return std::pair{c - half, c + half};
+        };
+        auto [a0, a1] = box(a);
+        auto [b0, b1] = box(b);
+        return a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y;
+    }
 };
 
 // The first configuration allows play; offline that is the stored copy,
@@ -38,6 +50,9 @@ TEST_F(StartPanelTest, ButtonsAppearWithTheFirstConfigurationNotWithTheBar) {
     EXPECT_TRUE(Shown(panel->record.get()));
     EXPECT_TRUE(Logged("use local gameconfig!"));
     EXPECT_TRUE(bar->gameObject()->activeInHierarchy()) << "the bar still fills";
+    for (engine::ui::Button* b : {panel->setting.get(), panel->play.get(), panel->record.get()})
+        for (engine::GameObject* part : {bar->gameObject(), bar->tipsTop->gameObject()})
+            EXPECT_FALSE(Overlap(part, b->gameObject())) << part->name << " covers " << b->gameObject()->name;
 
     Frames(40, 0.01f);  // 0.4 s more: the fill is on its way
     EXPECT_GT(bar->len->sizeDelta.x, 64);
@@ -55,7 +70,8 @@ TEST_F(StartPanelTest, WithoutAnyConfigurationTheButtonsStayHidden) {
     GameManager* g = LoadMain();
     StartPanel* panel = g->startPanl.get();
     EXPECT_FALSE(RunUntil([&] { return Shown(panel->play.get()); }, 6)) << "a full bar no longer allows play";
-    EXPECT_FALSE(panel->percentSlider->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(panel->percentSlider->gameObject()->activeInHierarchy()) << "the title says it is loading";
+    EXPECT_EQ(panel->percentSlider->tipsTop->text, "Loading…");
     EXPECT_FALSE(TestInput::Click(panel->play->gameObject()));
     EXPECT_EQ(CountLogged("load config fail!"), 2) << "tried again after 5 s";
     EXPECT_TRUE(GameConfigManager::Instance()->gameConfigManagerLoadDone);

@@ -100,17 +100,18 @@ bool UsableMoney(double money) { return std::isfinite(money) && money >= 0 && mo
 // --- creation ---
 
 Abroad2Manager* Abroad2Manager::Init() {
-    if (instance) return instance.get();
-    if (engine::TemplatePtr t = engine::Resources::LoadTemplate("Abroad2Manager")) {
-        engine::GameObject* go = engine::Instantiate(t);
-        if (go && instance) return instance.get();
-    } else {
+    using Base = SingletonComponent<Abroad2Manager>;
+    if (IsInstantiated()) return Base::Instance();
+    if (engine::TemplatePtr t = engine::Resources::LoadTemplate("Abroad2Manager"))
+        engine::Instantiate(t);
+    else
         engine::Log::Error("Abroad2Manager: no template \"Abroad2Manager\"; its sprites are missing");
-    }
-    return SingletonComponent<Abroad2Manager>::Instance();
+    return Base::Instance();
 }
 
-Abroad2Manager* Abroad2Manager::Instance() { return instance ? instance.get() : Init(); }
+Abroad2Manager* Abroad2Manager::Instance() {
+    return IsInstantiated() ? SingletonComponent<Abroad2Manager>::Instance() : Init();
+}
 
 void Abroad2Manager::AwakeValidly() {
     LoginDeviceRecord::Install();

@@ -172,7 +172,9 @@ TEST_F(Abroad2ManagerTest, ALoginThatDoesNotFitIsLoggedAndTheRestApplies) {
         ASSERT_TRUE(m->isLoginSuccess);
         r.check(m);
         EXPECT_EQ(listener->logins, 1) << "the listener still hears of it";
-        if (!r.change.contains("sumCash")) EXPECT_EQ(m->gcLogin.sumCash, 2.5);
+        if (!r.change.contains("sumCash")) {
+            EXPECT_EQ(m->gcLogin.sumCash, 2.5);
+        }
     }
     // A symbol with markup, long: cut for showing, shown as typed.
     engine::Engine::Reset();

@@ -128,6 +128,35 @@ TEST_F(MaxAdAdapterTest, EveryEventTakesEffectOnTheMainThread) {
     EXPECT_FALSE(offMain) << "every listener call on the main thread";
 }
 
+// Two MAX networks hear every event of the one SDK: each acts only on its
+// own units, so a show is closed once, for the one who asked.
+TEST_F(MaxAdAdapterTest, TwoMaxNetworksEachHearOnlyTheirOwnUnits) {
+    auto first = Start(R"({"countdownSeconds": 0.2})");
+    AdConfig c2 = first->_adConfig;
+    c2.rewardID = "r2";
+    c2.interstitialID = "i2";
+    auto second = std::make_shared<MaxAdAdapter>();
+    second->init(c2.appID, c2.appKey, c2);
+    MaxSdk::SetViewer(MaxSdk::Viewer::Watch);
+    int closes[2] = {0, 0};
+    auto listener = [&closes](int who) {
+        auto l = std::make_shared<AdShowListener>();
+        l->onCloseListener = [&closes, who](const std::string&, VeskGames::ad::AdInfo*) { ++closes[who]; };
+        return l;
+    };
+    first->preloadRewardVideoAd(true, Loads(), false);
+    second->preloadRewardVideoAd(true, Loads(), false);
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return first->canShowRewardAd() && second->canShowRewardAd(); }, 120));
+    first->showRewardVideo(listener(0), "Card");
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return closes[0] == 1 && !first->_rewardCallback->isBusy(); }, 200));
+    EXPECT_TRUE(second->_rewardCallback->isBusy()) << "the other network's loaded ad is still its own";
+    second->showRewardVideo(listener(1), "GamePass");
+    ASSERT_TRUE(engine::Engine::RunUntil([&] { return closes[1] == 1; }, 200));
+    engine::Engine::RunFrames(30);
+    EXPECT_EQ(closes[0], 1) << "the first caller is not paid again for the second network's video";
+    EXPECT_EQ(closes[1], 1);
+}
+
 TEST_F(MaxAdAdapterTest, ShowsThatShowNothingAnswerWithAnError) {
     auto max = Start(R"({"displayFailRate": 1})");
     std::vector<std::string> errors;
@@ -318,8 +347,9 @@ TEST_F(MaxAdAdapterTest, ImpressionsClicksAndTheNativeAdAreReported) {
     max->showNative(10, 900, 800, 600, "Cash");
     EXPECT_EQ(tracker->Count("Max_Native_Show"), 1);
     for (const auto& line : JournalLines()) {
-        if (line.value("method", "") == "UpdateMRecPosition")
+        if (line.value("method", "") == "UpdateMRecPosition") {
             EXPECT_EQ(line["args"], nlohmann::json::parse(R"(["n", 30.0, 300.0])")) << "y in points, x centred";
+        }
     }
     max->hideNative();
     EXPECT_EQ(Journalled("HideMRec"), 1);

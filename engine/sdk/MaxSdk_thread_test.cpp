@@ -45,7 +45,9 @@ protected:
         Record();
         MaxSdk::SetSdkKey("test-key");
         MaxSdk::InitializeSdk();
-        if (wallClock) ASSERT_TRUE(MaxSdk::Flush());
+        if (wallClock) {
+            ASSERT_TRUE(MaxSdk::Flush());
+        }
         ASSERT_TRUE(Engine::RunUntil([] { return MaxSdk::IsInitialized(); }, 600));
         Frames(1);
         events.clear();

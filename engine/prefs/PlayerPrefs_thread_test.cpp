@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -299,22 +300,6 @@ std::string MakeStoreWithCoins(const std::string& dir) {
 void CheckUnopenableStores(const std::string& base, bool permissionRows) {
     std::vector<std::unique_ptr<RawDb>> lockHolders;
     const std::vector<UnopenableCase> cases = {
-        {"garbage file", false,
-         [](const std::string& dir) {
-             WriteFile(dir + "/prefs.db", std::string(8192, '\x5a') + "definitely not SQLite");
-             return dir + "/prefs.db";
-         },
-         "file is not a database"},
-        {"corrupt database", false,
-         [](const std::string& dir) {
-             std::string path = MakeStoreWithCoins(dir);
-             std::string bytes = ReadFile(path);
-             EXPECT_GT(bytes.size(), 8192u);
-             std::fill(bytes.begin() + 4096, bytes.end(), '\xa5');  // every page but the header page
-             WriteFile(path, bytes);
-             return path;
-         },
-         "malformed"},
         {"directory at the path", false,
          [](const std::string& dir) {
              fs::create_directory(dir + "/prefs.db");
@@ -333,13 +318,6 @@ void CheckUnopenableStores(const std::string& base, bool permissionRows) {
              return dir + "/prefs.db";
          },
          "unable to open database file"},
-        {"read-only file", true,
-         [](const std::string& dir) {
-             std::string path = MakeStoreWithCoins(dir);
-             chmod(path.c_str(), 0400);
-             return path;
-         },
-         "readonly"},
         {"locked by another process", false,
          [&lockHolders](const std::string& dir) {
              std::string path = MakeStoreWithCoins(dir);
@@ -399,6 +377,111 @@ TEST_F(PlayerPrefsTest, UnopenableStoreLogsAnErrorAndRunsInMemory) { CheckUnopen
 TEST_F(PlayerPrefsTest, UnwritableStoreLogsAnErrorAndRunsInMemory) {
     if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     CheckUnopenableStores(dir_, true);
+}
+
+// A store that is not (or no longer) a database is kept aside byte for
+// byte, and a fresh one saves again from then on.
+TEST_F(PlayerPrefsTest, DamagedStoreIsSetAsideAndAFreshOneSavesAgain) {
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string& dir)> make;
+        const char* sqliteMessage;
+    } cases[] = {
+        {"random bytes",
+         [](const std::string& dir) {
+             std::mt19937 rng(5);
+             std::string bytes(3000, '\0');
+             for (char& c : bytes) c = char(rng());
+             WriteFile(dir + "/prefs.db", bytes);
+             return dir + "/prefs.db";
+         },
+         "file is not a database"},
+        {"corrupt database",
+         [](const std::string& dir) {
+             std::string path = MakeStoreWithCoins(dir);
+             std::string bytes = ReadFile(path);
+             EXPECT_GT(bytes.size(), 8192u);
+             std::fill(bytes.begin() + 4096, bytes.end(), '\xa5');  // every page but the header page
+             WriteFile(path, bytes);
+             return path;
+         },
+         "malformed"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = dir_ + "/damaged" + std::to_string(index++);
+        fs::create_directory(dir);
+        const std::string path = c.make(dir);
+        const std::string before = ReadFile(path);
+        PlayerPrefs::SetInt("early", 1);  // set before opening: kept
+
+        LogCapture log;
+        SaveTold told;
+        ASSERT_TRUE(PlayerPrefs::Open(path));
+        EXPECT_TRUE(PlayerPrefs::IsOpen());
+        EXPECT_FALSE(PlayerPrefs::IsSaveFailing());
+        EXPECT_TRUE(told.calls.empty());
+        std::vector<std::string> errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.sqliteMessage), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("kept as " + path + ".bad"), std::string::npos) << errors[0];
+        EXPECT_EQ(ReadFile(path + ".bad"), before);
+
+        PlayerPrefs::SetInt("coins", 9);
+        PlayerPrefs::CommitFrame();
+        EXPECT_FALSE(PlayerPrefs::IsSaveFailing());
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(path));
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 9);
+        EXPECT_EQ(PlayerPrefs::GetInt("early"), 1);
+        EXPECT_EQ(log.Errors().size(), 1u) << "the fresh store opens as any other";
+        EXPECT_FALSE(fs::exists(path + ".bad.1"));
+        PlayerPrefs::Close();
+    }
+}
+
+// A write-protected store is read (the player's progress shows); saving
+// is off, and said so once. Root ignores file permissions, so under root
+// the store is opened by a child that is the unprivileged user "nobody".
+TEST_F(PlayerPrefsTest, ReadOnlyStoreIsReadAndSavingIsOff) {
+    const std::string path = MakeStoreWithCoins(dir_);
+    chmod(path.c_str(), 0444);
+    chmod(dir_.c_str(), 0755);  // nobody may look in, not write
+    const std::string before = ReadFile(path);
+    // 0 when all held; otherwise the number of the check that failed.
+    auto check = [&]() -> int {
+        LogCapture log;
+        SaveTold told;
+        if (PlayerPrefs::Open(path)) return 1;
+        if (PlayerPrefs::GetInt("coins", -1) != 5) return 2;
+        if (!PlayerPrefs::IsSaveFailing() || told.calls.size() != 1) return 3;
+        const std::string& reason = told.calls[0].reason;
+        if (reason.find("read-only") == std::string::npos || reason.find("saving is off") == std::string::npos)
+            return 4;
+        PlayerPrefs::SetInt("coins", 6);
+        PlayerPrefs::CommitFrame();
+        if (PlayerPrefs::GetInt("coins") != 6 || log.Errors().size() != 1) return 5;
+        PlayerPrefs::Close();
+        return 0;
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(check(), 0);
+    } else {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+            _exit(check());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed (100: could not become nobody)";
+    }
+    EXPECT_EQ(ReadFile(path), before);
+    chmod(path.c_str(), 0600);
+    chmod(dir_.c_str(), 0700);
 }
 
 TEST_F(PlayerPrefsTest, FailedCommitIsLoggedOnceKeptAndRetried) {

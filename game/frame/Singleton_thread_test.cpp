@@ -32,6 +32,9 @@ public:
 
 class Plain : public Singleton<Plain> {};
 
+// Reached through two bases, as Localization is.
+class Both : public SingleInstance<Both>, public Singleton<Both> {};
+
 class Net : public vesk::Manager<Net> {
 public:
     static inline std::atomic<int> built{0};
@@ -100,6 +103,14 @@ TEST(PlainSingletonTest, ClassWideSingletonsAreBuiltOnceAndManagerInitIsLeftToTh
     EXPECT_EQ(Net::Instance()->inits, calledHere);
 
     EXPECT_EQ(Plain::instance(), Plain::instance());
+}
+
+TEST(PlainSingletonTest, EachBaseHoldsAnInstanceOfItsOwn) {
+    Both* locked = Both::GetInstance();
+    Both* plain = Both::instance();
+    EXPECT_NE(locked, plain);
+    EXPECT_EQ(Both::GetInstance(), locked);
+    EXPECT_EQ(Both::instance(), plain);
 }
 
 }  // namespace
