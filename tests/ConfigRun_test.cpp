@@ -74,15 +74,17 @@ std::optional<std::string> Pref(const std::string& dataDir, const std::string& k
 }
 
 // A headless player against the server on a free port: four moves within
-// two cooldowns ask for the game pass twice and both answers reach the
-// game; after the first level a shuffle bought at the price the window
-// shows is paid on the server and in the stored mirror.
+// two cooldowns ask for the game pass twice, both answers reach the game
+// and open the money window, closed each time (the cooldown starts then);
+// after the first level a shuffle bought at the price the window shows is
+// paid on the server and in the stored mirror.
 TEST(GameWithServer, APlayersMovesAndPurchaseReachTheServer) {
     testsupport::LocalServer server(
         {.rules = [](nlohmann::json& rules) { rules["newPlayer"]["gold"] = GainPropData::kPrice; }});
     const int cooldown = nlohmann::json::parse(server.Document())["configs"][0]["popRedPacket"].get<int>();
-    std::string taps = "--tap Canvas/StartPanel/play --tap move --tap move --tap wait:" +
-                       std::to_string(cooldown + 1) + " --tap move --tap move" +
+    const std::string closeMoney = " --tap UIFramework/GameUIManager/UIRoot/Abroad2GetMoneyWindow/Content/close";
+    std::string taps = "--tap Canvas/StartPanel/play --tap move" + closeMoney + " --tap move --tap wait:" +
+                       std::to_string(cooldown + 1) + " --tap move" + closeMoney + " --tap move" +
                        " --tap Window/PassGiftBagWindow/Content/close";
     for (int i = 0; i < 10; ++i) taps += " --tap Canvas/PropPanel/frame/props/random";  // none left then
     taps += " --tap wait:3 --tap Canvas/PropPanel/frame/props/random --tap Window/GainPropWindow/Content/shop";

@@ -518,7 +518,9 @@ engine::Routine GameManager::RecheckCountdown(std::shared_ptr<StarsShow> board) 
     int count = 200;
     while (count > 0) {
         co_await fUpdate;
-        if (isAD) count = 200;
+        // A prop window or a reward claim window holds it: no level ends,
+        // and none begins, behind either.
+        if (isAD || Abroad2Manager::IsClaimWindowOpen()) count = 200;
         else --count;
     }
     // A move still on its way (or a prop waiting for its tile) decides the
@@ -726,9 +728,11 @@ void GameManager::receiveGamePass(vesk::GCBase* gcBase) {
         return;
     }
     engine::Ref<GameManager> self = this;
-    // The money window's close hands the cycle to its cooldown.
+    // The money window's close (by claim or by close) hands the cycle to its
+    // cooldown, through the reward layer's listener.
     Abroad2Manager::Instance()->receiveGamePass(*pass, [self] {
-        if (self) self->ReLoadTime();
+        if (Abroad2Manager::redPacketListener) Abroad2Manager::redPacketListener->onCloseWaitOpen();
+        else if (self) self->ReLoadTime();
     });
 }
 

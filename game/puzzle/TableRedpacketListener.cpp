@@ -56,12 +56,17 @@ void TableRedpacketListener::onCloseWaitOpen() {
 
 bool TableRedpacketListener::ShowRewardAD(const std::string& position,
                                           std::shared_ptr<VeskGames::ad::AdShowListener> adShowListener, bool needTips) {
-    return PuzzleADManager::Instance()->ShowRewardVideo(
-        position,
-        std::function<void(VeskGames::ad::AdInfo*)>([position, adShowListener](VeskGames::ad::AdInfo* info) {
+    // The listener hears of every end: the close when the video paid, then a
+    // dismiss (the only one when it did not), so what waits for it is freed.
+    return PuzzleADManager::Instance()->ShowRewardVideoBase(
+        position, nullptr,
+        [position, adShowListener](VeskGames::ad::AdInfo* info) {
             if (adShowListener) adShowListener->onClose(position, info);
-        }),
-        needTips);
+        },
+        needTips,
+        [position, adShowListener] {
+            if (adShowListener) adShowListener->onDissmiss(position);
+        });
 }
 
 bool TableRedpacketListener::ShowInterstitialAD(const std::string& position,

@@ -678,8 +678,10 @@ void Abroad2Manager::receiveGamePass(const GCGamePass& reply, const std::functio
 }
 
 bool Abroad2Manager::IsClaimWindowOpen() {
-    GameUIManager* ui = GameUIManager::GetInstance();
-    return ui->GetUI<Abroad2GetMoneyWindow>() || ui->GetUI<Abroad2GetCoinWindow>();
+    // Asked every fixed step by the puzzle: makes no window manager.
+    for (const auto& [type, window] : GameUIManager::mTypeScreens)
+        if (type == typeid(Abroad2GetMoneyWindow) || type == typeid(Abroad2GetCoinWindow)) return true;
+    return false;
 }
 
 void Abroad2Manager::showAD(const std::string& position, std::function<void()> action, std::function<void()> failed) {

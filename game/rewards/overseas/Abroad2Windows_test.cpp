@@ -160,7 +160,7 @@ TEST_F(Abroad2WindowsTest, TheBubbleWindowDealsItsCardsAndEachPaysAfterItsVideo)
     auto w = ui()->OpenUI<Abroad2BubbleWindow>();
     ASSERT_TRUE(w);
     ASSERT_EQ(w->cards().size(), 4u);
-    EXPECT_FALSE(Shown(engine::GameObject::Find("Abroad2BubbleWindow/Content/cards/card6"))) << "no bubble, no card";
+    EXPECT_FALSE(w->view()->itemList->GetChild(5)->gameObject()->activeSelf()) << "no bubble, no card";
     EXPECT_TRUE(Logged("bubble id 99 has no place"));
     EXPECT_EQ(Text(w->view()->sliderValue.get()), "0/4");
     Frames(150);  // dealt
