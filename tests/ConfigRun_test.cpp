@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "game/net/CGBase.h"
 #include "game/puzzle/windows/GainPropData.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/LocalServer.h"
@@ -123,3 +127,36 @@ TEST(GameWithServer, BadServerFlagsAreRefused) {
 }
 
 }  // namespace
+
+// The bot plays the economy: every money window that opens is claimed; its
+// last line holds the balances, and the server answers the same to a later
+// login of that device. Each claim went through the video gate and was
+// counted there.
+TEST(GameWithServer, TheBotClaimsEveryRewardAndEndsWithTheServersBalances) {
+    testsupport::LocalServer server({.http = true});
+    const std::string data = Folder("run-bot");
+    auto r = RunGame("--headless --bot --levels 3 --data-dir '" + data + "' --server " + server.BaseUrl());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const size_t at = r.out.rfind("bot: levels won 3, final score ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    char money[32] = {};
+    int gold = -1;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + r.out.find(", money ", at), ", money %31[0-9.], gold %d", money, &gold), 2)
+        << r.out.substr(at);
+    std::ifstream logFile(data + "/log.txt");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    const int claims = Count(log, "Network Send====GCReceiveReward");
+    EXPECT_GE(claims, 1) << "three levels open the money window";
+    EXPECT_EQ(Pref(data, "REWARD_AD_COUNT"), std::to_string(claims));
+    EXPECT_GT(std::stod(money), 0);
+
+    const auto udid = Pref(data, "__CommonUtils_UDID___");
+    ASSERT_TRUE(udid);
+    engine::net::Request login = engine::net::Request::Post(server.BaseUrl() + "/login/v2", R"({"userID":0})");
+    login.Header("deviceudid", *udid);
+    auto answer = engine::net::Http::FetchBlocking(std::move(login));
+    ASSERT_TRUE(answer.ok()) << answer.error;
+    const auto player = nlohmann::json::parse(answer.body, nullptr, false);
+    EXPECT_EQ(vesk::CGBase::MoneyText(player["sumCash"].get<double>()), money);
+    EXPECT_EQ(player["currentGold"], gold);
+}
