@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/AppSession.h"
+#include "app/DebugWindow.h"
 #include "app/DesktopAds.h"
 #include "app/TapScript.h"
 #include "engine/Application.h"
@@ -41,6 +42,7 @@ int RunHeadless(const Options& options) {
     UseHeadlessAdPlayer(options);
     if (!AppSession::LoadFirstScene(options.scene)) return 1;
     if (!options.showAd.empty()) StartDebugAd(options.showAd);
+    if (!options.showWindow.empty()) StartDebugWindow(options.showWindow);
     const float dt = 1.0f / 60.0f;
     TapScript taps(options.taps, {[](engine::Vector2 at) { engine::input::TestInput::ClickAt(at); },
                                   [](engine::input::KeyCode key) { engine::input::TestInput::PressKey(key); },

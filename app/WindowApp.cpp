@@ -6,6 +6,7 @@
 #include "app/AppSession.h"
 #include "app/DesktopAds.h"
 #include "app/HeadlessDemo.h"
+#include "app/DebugWindow.h"
 #include "app/TapScript.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -27,6 +28,7 @@ int RunWindow(const Options& options) {
     engine::platform::Window::Connect();
     if (!AppSession::LoadFirstScene(options.scene)) return 1;
     if (!options.showAd.empty()) StartDebugAd(options.showAd);
+    if (!options.showWindow.empty()) StartDebugWindow(options.showWindow);
     engine::platform::WindowOptions wo;
     wo.accelerated = options.renderer == "accelerated";
     wo.stats = options.stats;

@@ -17,7 +17,7 @@
 #include "game/rewards/overseas/RedPacketSoundManager.h"
 
 ENGINE_REGISTER_COMPONENT_DERIVED_AS("Abroad2CashCtrl", Abroad2CashCtrl, "vesk.uiframework.UICtrlBase", orderNum, icon,
-                                     adBar, adText, timeObj, timeText, stepPanels, stepTexts, failPanel, failText,
+                                     adObj, adBar, adText, timeObj, timeText, stepPanels, stepTexts, failPanel, failText,
                                      nextBtn, nextText, closeBtn);
 UIFRAMEWORK_REGISTER_WINDOW(Abroad2CashWindow);
 
@@ -73,14 +73,16 @@ void Abroad2CashWindow::RefreshData() {
     maxAdNum = known ? std::max(0, model->ad[size_t(stepId)]) : 0;
     maxTime = known ? std::max(0, model->time[size_t(stepId)]) / 3600000 : 0;
     const BCashModel* offer = m->FindOffer(cashId);
-    orderNum = offer ? std::round(offer->cashAmount) : 0;
+    // In the country's precision: a $0.50 offer is no $1 one.
+    orderNum = offer ? offer->cashAmount : 0;
     surplusAd = std::clamp(order.ad, 0, maxAdNum);
 
-    abroad2::SetText(v->orderNum.get(), m->currencyCode + abroad2::Whole(orderNum));
+    abroad2::SetText(v->orderNum.get(), m->CurrencyText(orderNum));
     if (v->icon && m->currCashSprite) v->icon->sprite = m->currCashSprite;
     const bool failed = state == int(LoopDownType::Fail);
     // A bar over nothing says nothing: hidden.
     const bool bar = !failed && known && maxAdNum != 0;
+    abroad2::SetActive(v->adObj ? v->adObj.get() : nullptr, bar);
     abroad2::SetActive(v->adBar.get(), bar);
     abroad2::SetActive(v->adText.get(), bar);
     if (bar) {
@@ -104,7 +106,7 @@ void Abroad2CashWindow::RefreshData() {
     }
     std::vector<std::string> args;
     switch (stepId) {
-        case 0: args = {H(maxTime), H(maxAdNum), H((long long)orderNum)}; break;
+        case 0: args = {H(maxTime), H(maxAdNum), Abroad2RedTextConstant::Highlight(m->MoneyText(orderNum))}; break;
         case 1:
         case 2: args = {H(maxTime), H(maxAdNum)}; break;
         case 3: args = {H(maxTime)}; break;

@@ -21,7 +21,8 @@ class Abroad2CashCtrl : public vesk::uiframework::UICtrlBase {
 public:
     engine::Ref<engine::ui::Text> orderNum;
     engine::Ref<engine::ui::Image> icon;
-    engine::Ref<engine::ui::Image> adBar;
+    engine::Ref<engine::GameObject> adObj;  // the whole bar
+    engine::Ref<engine::ui::Image> adBar;   // its fill
     engine::Ref<engine::ui::Text> adText;
     engine::Ref<engine::GameObject> timeObj;
     engine::Ref<engine::ui::Text> timeText;
@@ -41,7 +42,7 @@ public:
     int state = 0;
     int maxAdNum = 0;
     int maxTime = 0;  // hours
-    double orderNum = 0;
+    double orderNum = 0;  // what the offer pays
     int surplusAd = 0;
 
     void OnLoadSuccess() override;

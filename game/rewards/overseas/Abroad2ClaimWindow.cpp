@@ -55,6 +55,7 @@ void Abroad2ClaimWindow::RefreshData() {
     abroad2::SetActive(v->exchangeBtn.get(), reached);
     // No offer, or one that costs nothing: nothing to measure against.
     const bool bar = next && target > 0 && !reached;
+    abroad2::SetActive(v->sliderObj ? v->sliderObj.get() : nullptr, bar);
     abroad2::SetActive(v->sliderImg.get(), bar);
     if (v->sliderImg) v->sliderImg->fillAmount = bar ? float(std::clamp(have / target, 0.0, 1.0)) : 1;
     auto number = [&](double x) { return gold_ ? abroad2::Whole(x) : m->MoneyText(x); };

@@ -24,7 +24,8 @@ public:
     engine::Ref<engine::ui::Button> getBtn;
     engine::Ref<engine::GameObject> videoMark;  // on getBtn: this claim needs a video
     engine::Ref<engine::ui::Text> tipsText;
-    engine::Ref<engine::ui::Image> sliderImg;
+    engine::Ref<engine::GameObject> sliderObj;  // the whole bar
+    engine::Ref<engine::ui::Image> sliderImg;   // its fill
     engine::Ref<engine::ui::Text> sliderText;
     engine::Ref<engine::ui::Button> exchangeBtn;
     engine::Ref<engine::ui::Button> closeBtn;

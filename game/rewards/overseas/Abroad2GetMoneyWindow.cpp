@@ -5,7 +5,7 @@
 #include "game/rewards/overseas/Abroad2GetCoinWindow.h"
 
 ENGINE_REGISTER_COMPONENT_DERIVED_AS("Abroad2ClaimCtrl", Abroad2ClaimCtrl, "vesk.uiframework.UICtrlBase", amountNum,
-                                     getBtn, videoMark, tipsText, sliderImg, sliderText, exchangeBtn, closeBtn, icon,
+                                     getBtn, videoMark, tipsText, sliderObj, sliderImg, sliderText, exchangeBtn, closeBtn, icon,
                                      moneyIcon);
 ENGINE_REGISTER_COMPONENT_DERIVED_AS("Abroad2GetMoneyCtrl", Abroad2GetMoneyCtrl, "Abroad2ClaimCtrl");
 ENGINE_REGISTER_COMPONENT_DERIVED_AS("Abroad2GetCoinCtrl", Abroad2GetCoinCtrl, "Abroad2ClaimCtrl");

@@ -180,6 +180,9 @@ TEST_F(Abroad2WindowsTest, TheBubbleWindowDealsItsCardsAndEachPaysAfterItsVideo)
     EXPECT_EQ(Sent("/b/receive/reward")[0], json::parse(R"({"userID":7,"id":1,"operateType":3})"));
     EXPECT_EQ(card->status, 1);
     EXPECT_FALSE(card->btn->interactable);
+    Frames(40);
+    EXPECT_FLOAT_EQ(card->mFront->localScale.x, 1) << "turned face up";
+    EXPECT_FLOAT_EQ(card->mBack->localScale.x, 0);
     EXPECT_EQ(Text(w->view()->sliderValue.get()), "1/4");
     EXPECT_EQ(m->gcLogin.sumCash, 1.05);
 
@@ -418,13 +421,13 @@ TEST_F(Abroad2WindowsTest, TheOrderWindowShowsTheStepItCanCheck) {
         if (Shown(v->failPanel)) shownText = Text(v->failText.get());
         // The numbers are the server's; the words around them are the table's.
         auto words = [](std::string t) {
-            for (char c : std::string("0123456789$")) std::erase(t, c);
+            for (char c : std::string("0123456789.$")) std::erase(t, c);
             return t;
         };
         EXPECT_EQ(words(shownText), words(r.text));
         EXPECT_EQ(Shown(v->adBar) ? Text(v->adText.get()) : "", r.bar);
         EXPECT_EQ(Shown(v->timeObj), r.time);
-        EXPECT_EQ(Text(v->orderNum.get()), r.order["cashId"] == 1 ? "$1" : "$5");
+        EXPECT_EQ(Text(v->orderNum.get()), r.order["cashId"] == 1 ? "$1.00" : "$5.00");
         (void)m;
     }
 }

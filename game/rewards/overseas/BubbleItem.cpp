@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/tween/DOTween.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
+#include "game/rewards/overseas/Abroad2Text.h"
 #include "game/rewards/overseas/Abroad2Ui.h"
 
 ENGINE_REGISTER_COMPONENT(BubbleItem, btn, icon, mask, num, mFront, mBack, mTime);
@@ -21,7 +22,8 @@ void BubbleItem::Init(const BubbleModel& model) {
     amountNum = model.amount;
     if (icon)
         if (auto sprite = m->getBubbleIconInCountriesByLanguage(type)) icon->sprite = sprite;
-    abroad2::SetText(num.get(), type == 1 ? m->CurrencyText(amountNum) : m->MoneyText(amountNum));
+    // Gold is counted in whole coins.
+    abroad2::SetText(num.get(), type == 1 ? m->CurrencyText(amountNum) : abroad2::Whole(amountNum));
     if (mFront) mFront->localScale = {1, 1, 1};
     if (mBack) mBack->localScale = {0, 1, 1};
     abroad2::SetActive(mask.get(), false);

@@ -31,4 +31,7 @@ void ToggleItem::Init(const PayTypeModel& model) {
         }
     }
     abroad2::SetText(label.get(), name);  // plain text: a name from the server is shown as typed
+    // One that cannot be chosen looks so.
+    if (bg && !isOpen) bg->color.a = 0.45f;
+    if (label && !isOpen) label->color.a = 0.45f;
 }
