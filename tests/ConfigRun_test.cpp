@@ -77,6 +77,16 @@ std::optional<std::string> Pref(const std::string& dataDir, const std::string& k
     return value;
 }
 
+// What the server answers a login of the device that used `dataDir`.
+nlohmann::json DeviceLogin(const testsupport::LocalServer& server, const std::string& dataDir) {
+    const auto udid = Pref(dataDir, "__CommonUtils_UDID___");
+    if (!udid) return nullptr;
+    engine::net::Request login = engine::net::Request::Post(server.BaseUrl() + "/login/v2", R"({"userID":0})");
+    login.Header("deviceudid", *udid);
+    auto answer = engine::net::Http::FetchBlocking(std::move(login));
+    return answer.ok() ? nlohmann::json::parse(answer.body, nullptr, false) : nlohmann::json();
+}
+
 // A headless player against the server on a free port: four moves within
 // two cooldowns ask for the game pass twice, both answers reach the game
 // and open the money window, closed each time (the cooldown starts then);
@@ -106,13 +116,7 @@ TEST(GameWithServer, APlayersMovesAndPurchaseReachTheServer) {
     EXPECT_EQ(Pref(data, "PlayerId"), "1");
     EXPECT_EQ(Pref(data, "randomCount"), "1") << "the prop bought";
     EXPECT_EQ(Pref(data, "1PlayerGold"), "0") << "the price taken from the mirror";
-    const auto udid = Pref(data, "__CommonUtils_UDID___");
-    ASSERT_TRUE(udid);
-    engine::net::Request login = engine::net::Request::Post(server.BaseUrl() + "/login/v2", R"({"userID":1})");
-    login.Header("deviceudid", *udid);
-    auto answer = engine::net::Http::FetchBlocking(std::move(login));
-    ASSERT_TRUE(answer.ok()) << answer.error;
-    EXPECT_EQ(nlohmann::json::parse(answer.body, nullptr, false)["currentGold"], 0) << "and on the server";
+    EXPECT_EQ(DeviceLogin(server, data)["currentGold"], 0) << "and on the server";
 }
 
 TEST(GameWithServer, BadServerFlagsAreRefused) {
@@ -150,13 +154,8 @@ TEST(GameWithServer, TheBotClaimsEveryRewardAndEndsWithTheServersBalances) {
     EXPECT_EQ(Pref(data, "REWARD_AD_COUNT"), std::to_string(claims));
     EXPECT_GT(std::stod(money), 0);
 
-    const auto udid = Pref(data, "__CommonUtils_UDID___");
-    ASSERT_TRUE(udid);
-    engine::net::Request login = engine::net::Request::Post(server.BaseUrl() + "/login/v2", R"({"userID":0})");
-    login.Header("deviceudid", *udid);
-    auto answer = engine::net::Http::FetchBlocking(std::move(login));
-    ASSERT_TRUE(answer.ok()) << answer.error;
-    const auto player = nlohmann::json::parse(answer.body, nullptr, false);
+    const nlohmann::json player = DeviceLogin(server, data);
+    ASSERT_TRUE(player.is_object());
     EXPECT_EQ(vesk::CGBase::MoneyText(player["sumCash"].get<double>()), money);
     EXPECT_EQ(player["currentGold"], gold);
 }

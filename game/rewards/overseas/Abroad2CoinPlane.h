@@ -1,26 +1,15 @@
-// The gold panel of the overlay: the server's gold, counted up in 1.5 s
-// when it changes (the first change after zero shows at once); both of its
-// buttons open the gold offers. The last enabled one is where gold flies.
+// The gold panel of the overlay: the server's gold (see Abroad2BalancePlane);
+// its buttons open the gold offers. The last enabled one is where gold flies.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "game/frame/events/IRelease.h"
-#include "game/rewards/overseas/Abroad2Ui.h"
+#include "game/rewards/overseas/Abroad2BalancePlane.h"
 
-class Abroad2CoinPlane : public engine::Component {
+class Abroad2CoinPlane : public Abroad2BalancePlane {
 public:
     static inline std::vector<engine::Ref<Abroad2CoinPlane>> InstanceList;
 
-    engine::Ref<engine::GameObject> allObj;
-    engine::Ref<engine::ui::Text> moneyNum;
-    engine::Ref<engine::ui::Button> showBtn;
-    engine::Ref<engine::ui::Button> show2Btn;
     int64_t currGold = 0;
     int64_t endGold = 0;
     double avgAddGold = 0;
@@ -30,13 +19,11 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
-    void Update() override;
 
-    void OnGoldChange();
-
-private:
-    void Show();
-    abroad2::CountUp count_;
-    std::shared_ptr<vesk::uiframework::IRelease> subscription_;
+protected:
+    double Stored() const override;
+    std::string Text(double value) const override;
+    void OpenOffers() const override;
+    vesk::uiframework::FEvent<>& Changed() const override;
+    void Counted() override;
 };

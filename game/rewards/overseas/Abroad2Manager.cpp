@@ -527,37 +527,29 @@ void Abroad2Manager::ReceiveCash(const GCBCash& reply) {
     std::optional<LoopDownModel> order = reply.order;
     if (order && !UsableOrder(*order, "GCBCash")) order.reset();
     GameUIManager* ui = GameUIManager::GetInstance();
+    // The order shown from now on; a reply without one is a refusal.
+    auto take = [&](const char* refused) {
+        if (!order) {
+            Tip(refused);
+            return false;
+        }
+        UpsertOrder(*order);
+        setCashModel(*order);
+        InitCashDownTime();
+        return true;
+    };
     switch (reply.operateType) {
         case int(CashType::Cash):
-            if (!order) {
-                Tip("abroad57");
-                break;
-            }
-            UpsertOrder(*order);
-            setCashModel(*order);
-            InitCashDownTime();
+            if (!take("abroad57")) break;
             ui->CloseUI<Abroad2CashOrderWindow>();
             ui->CloseUI<Abroad2TrueCashOrderWindow>();
             ui->OpenUI<Abroad2CashWindow>();
             break;
         case int(CashType::LookDetail):
-            if (!order) {
-                Tip("abroad57");
-                break;
-            }
-            UpsertOrder(*order);
-            setCashModel(*order);
-            InitCashDownTime();
-            ui->OpenUI<Abroad2CashWindow>();
+            if (take("abroad57")) ui->OpenUI<Abroad2CashWindow>();
             break;
         case int(CashType::CashNext):
-            if (!order) {
-                Tip("abroad2");
-                break;
-            }
-            UpsertOrder(*order);
-            setCashModel(*order);
-            InitCashDownTime();
+            take("abroad2");
             break;
         case int(CashType::PhoneNext):
         case int(CashType::PhoneDetail):

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/ComponentRegistry.h"
-#include "engine/Time.h"
 #include "game/frame/uiframework/GameUIManager.h"
 #include "game/net/CGBase.h"
 #include "game/net/messages/GCLogin.h"
@@ -12,23 +11,11 @@
 
 ENGINE_REGISTER_COMPONENT(Abroad2MoneyPlane, allObj, moneyNum, showBtn, show2Btn, icon);
 
-namespace {
-void Leave(std::vector<engine::Ref<Abroad2MoneyPlane>>& list, Abroad2MoneyPlane* p) {
-    std::erase_if(list, [p](const engine::Ref<Abroad2MoneyPlane>& r) { return !r || r.get() == p; });
-}
-void OpenOffers() { vesk::uiframework::GameUIManager::GetInstance()->OpenUI<Abroad2MoneyCashWindow>(); }
-}  // namespace
-
 void Abroad2MoneyPlane::Awake() {
-    InstanceList.push_back(this);
-    abroad2::SetText(moneyNum.get(), "");
-    abroad2::SetActive(allObj.get(), true);
-    count_.shown = count_.end = vesk::CGBase::GetPlayerMoney();
+    OnEnable();
+    Abroad2BalancePlane::Awake();
     OnLogin();
-    subscription_ = vesk::GCLogin::moneyChangeEvent.Subscribe({this, &Abroad2MoneyPlane::OnMoneyChange});
     login_ = Abroad2Manager::loginDataEvent.Subscribe({this, &Abroad2MoneyPlane::OnLogin});
-    abroad2::OnClick(showBtn.get(), OpenOffers);
-    abroad2::OnClick(show2Btn.get(), OpenOffers);
     isInit = true;
 }
 
@@ -38,12 +25,13 @@ void Abroad2MoneyPlane::OnEnable() {
         InstanceList.push_back(this);
 }
 
-void Abroad2MoneyPlane::OnDisable() { Leave(InstanceList, this); }
+void Abroad2MoneyPlane::OnDisable() {
+    std::erase_if(InstanceList, [this](const engine::Ref<Abroad2MoneyPlane>& r) { return !r || r.get() == this; });
+}
 
 void Abroad2MoneyPlane::OnDestroy() {
-    for (auto* s : {&subscription_, &login_})
-        if (*s) (*s)->Release();
-    subscription_.reset();
+    Abroad2BalancePlane::OnDestroy();
+    if (login_) login_->Release();
     login_.reset();
 }
 
@@ -53,22 +41,19 @@ void Abroad2MoneyPlane::OnLogin() {
     Show();
 }
 
-void Abroad2MoneyPlane::OnMoneyChange() {
-    count_.To(vesk::CGBase::GetPlayerMoney());
+double Abroad2MoneyPlane::Stored() const { return vesk::CGBase::GetPlayerMoney(); }
+
+std::string Abroad2MoneyPlane::Text(double value) const { return Abroad2Manager::Instance()->CurrencyText(value); }
+
+void Abroad2MoneyPlane::OpenOffers() const {
+    vesk::uiframework::GameUIManager::GetInstance()->OpenUI<Abroad2MoneyCashWindow>();
+}
+
+vesk::uiframework::FEvent<>& Abroad2MoneyPlane::Changed() const { return vesk::GCLogin::moneyChangeEvent; }
+
+void Abroad2MoneyPlane::Counted() {
+    currMoney = count_.shown;
     endMoney = count_.end;
     avgAddMoney = count_.rate;
     isStartRefreshMoneyAnim = count_.running;
-    if (!count_.running) Show();
-}
-
-void Abroad2MoneyPlane::Update() {
-    if (!count_.running) return;
-    count_.Step(engine::Time::deltaTime);
-    isStartRefreshMoneyAnim = count_.running;
-    Show();
-}
-
-void Abroad2MoneyPlane::Show() {
-    currMoney = count_.shown;
-    abroad2::SetText(moneyNum.get(), Abroad2Manager::Instance()->CurrencyText(currMoney));
 }

@@ -54,20 +54,15 @@ void BubbleItem::Deal(engine::Vector3 middle, engine::Vector2 place, std::functi
     });
 }
 
-void BubbleItem::TurnUp() {
-    if (!mFront || !mBack) return;
-    isActive = true;
-    engine::Sequence s = engine::DOTween::Sequence().SetLink(this);
-    s.Append(engine::DOScaleX(mBack.get(), 0, mTime));
-    s.Append(engine::DOScaleX(mFront.get(), 1, mTime));
-    s.AppendCallback([this] { isActive = false; });
-}
+void BubbleItem::TurnUp() { Turn(mBack.get(), mFront.get()); }
 
-void BubbleItem::TurnDown() {
-    if (!mFront || !mBack) return;
+void BubbleItem::TurnDown() { Turn(mFront.get(), mBack.get()); }
+
+void BubbleItem::Turn(engine::Transform* away, engine::Transform* up) {
+    if (!away || !up) return;
     isActive = true;
     engine::Sequence s = engine::DOTween::Sequence().SetLink(this);
-    s.Append(engine::DOScaleX(mFront.get(), 0, mTime));
-    s.Append(engine::DOScaleX(mBack.get(), 1, mTime));
+    s.Append(engine::DOScaleX(away, 0, mTime));
+    s.Append(engine::DOScaleX(up, 1, mTime));
     s.AppendCallback([this] { isActive = false; });
 }

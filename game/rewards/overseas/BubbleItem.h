@@ -43,4 +43,7 @@ public:
     void Awake() override;
 
     std::function<void(BubbleItem*)> onTap;
+
+private:
+    void Turn(engine::Transform* away, engine::Transform* up);
 };
