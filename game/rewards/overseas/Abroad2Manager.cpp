@@ -466,20 +466,25 @@ void Abroad2Manager::setTurnExtraModel(const BTurnTableExtra& m) {
     refreshTurnExtraModelEvent.BroadCastEvent();
 }
 
+namespace {
+// An order's countdown from its seconds left (none below zero; the end
+// within the clock's range).
+void Restart(CountData& count, engine::Component* owner, const LoopDownModel& order, CountType type) {
+    const int64_t seconds = std::max(0, order.surplus);
+    count.Init(owner, std::min(engine::WallClock::NowMilliseconds() + seconds * 1000, Abroad2Manager::kMaxInstant), type, 0);
+}
+}  // namespace
+
 void Abroad2Manager::InitCashDownTime() {
     if (!cashModel) return;
     engine::Log::Info("提现倒计时开始");
-    const int64_t seconds = std::max(0, cashModel->surplus);
-    cashDownTime.Init(this, std::min(engine::WallClock::NowMilliseconds() + seconds * 1000, kMaxInstant),
-                      CountType::CashTime, 0);
+    Restart(cashDownTime, this, *cashModel, CountType::CashTime);
 }
 
 void Abroad2Manager::InitPhoneDownTime() {
     if (!phoneModel) return;
     engine::Log::Info("手机倒计时开始");
-    const int64_t seconds = std::max(0, phoneModel->surplus);
-    phoneDownTime.Init(this, std::min(engine::WallClock::NowMilliseconds() + seconds * 1000, kMaxInstant),
-                       CountType::phoneTime, 0);
+    Restart(phoneDownTime, this, *phoneModel, CountType::phoneTime);
 }
 
 void Abroad2Manager::refreshCashPlane() {
