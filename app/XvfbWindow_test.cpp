@@ -86,6 +86,14 @@ std::string ReadAll(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The game's environment in that window. No session bus: with none, the
+// window system's D-Bus client forks a bus launcher from the running game,
+// and a child forked from a multi-threaded sanitizer build can hang in it.
+std::string WindowEnv(const Xvfb& server) {
+    return "DISPLAY=" + server.display() +
+           " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled:";
+}
+
 struct Viewer {
     const char* name;
     const char* closeTaps;  // what the player does once the video shows
@@ -129,7 +137,7 @@ TEST(XvfbWindow, TheWheelTheKeysAndTheBackKeyInTheWindow) {
         "--tap Canvas/StartPanel/record --tap key:Escape --tap Canvas/StartPanel/setting --tap key:Escape "
         "--tap Canvas/StartPanel/play --tap key:Escape --tap key:Escape";
     const testsupport::ProcessResult r =
-        testsupport::RunGameWith("DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+        testsupport::RunGameWith(WindowEnv(server),
                                  "--offline --seed 3 " + taps + " --seconds 30 --data-dir '" + data.string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_EQ(r.out.find("running headless"), std::string::npos) << "no window was opened\n" << r.out;
@@ -188,7 +196,7 @@ TEST_P(XvfbWindowTest, TheGainPropWindowsVideoPlaysInTheWindow) {
     taps += " --tap wait:3 --tap Canvas/PropPanel/frame/props/random --tap Window/GainPropWindow/Content/ad ";
     taps += v.closeTaps;
     const testsupport::ProcessResult r =
-        testsupport::RunGameWith("DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+        testsupport::RunGameWith(WindowEnv(server),
                                  "--offline --seed 3 " + taps + " --seconds 1 --data-dir '" + data.string() + "'");
 
     ASSERT_EQ(r.status, 0) << r.out;

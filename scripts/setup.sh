@@ -6,7 +6,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates liblua5.4-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev libssl-dev openssl libpq-dev postgresql
+  libcpp-httplib-dev libboost-dev libssl-dev openssl libpq-dev postgresql haproxy
   fonts-wqy-microhei fonts-dejavu-core xvfb
 )
 missing=()

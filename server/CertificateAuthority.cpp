@@ -123,12 +123,14 @@ CertificateAuthority::Files CertificateAuthority::FilesIn(const fs::path& dir) {
     return {dir / "ca.pem", dir / "ca-key.pem", dir / "server.pem", dir / "server-key.pem"};
 }
 
-std::string CertificateAuthority::Ensure(const fs::path& dir) {
+std::vector<std::string> CertificateAuthority::Ensure(const fs::path& dir, const std::string& address) {
     Files f = FilesIn(dir);
-    std::string made;
-    Cert ca = ReadCert(f.caCert);
-    Key caKey = ReadKey(f.caKey);
-    if (!ca || !caKey || X509_check_private_key(ca.get(), caKey.get()) != 1 || NearEnd(ca.get())) {
+    std::vector<std::string> notes;
+    std::error_code ec;
+    bool haveCert = fs::exists(f.caCert, ec), haveKey = fs::exists(f.caKey, ec);
+    Cert ca;
+    Key caKey;
+    if (!haveCert && !haveKey) {
         caKey = NewKey();
         ca = NewCert(caKey.get(), "Morvelith local development CA", kCaDays);
         X509_set_issuer_name(ca.get(), X509_get_subject_name(ca.get()));
@@ -138,32 +140,53 @@ std::string CertificateAuthority::Ensure(const fs::path& dir) {
         if (!X509_sign(ca.get(), caKey.get(), EVP_sha256())) Fail("signing the CA");
         WriteKey(f.caKey, caKey.get());
         WriteCert(f.caCert, ca.get());
-        fs::remove(f.serverCert);  // issued by the CA that is gone
-        made = "created a new CA in " + f.caCert.string();
+        fs::remove(f.serverCert);  // issued by a CA that is gone
+        notes.push_back("created a new CA in " + f.caCert.string());
+    } else {
+        // Every client holding this CA would fail TLS with a new one: the
+        // operator decides.
+        const std::string remedy = ": restore it, or remove " + f.caCert.filename().string() + " and " +
+                                   f.caKey.filename().string() + " to make a new CA (clients must then trust the new " +
+                                   f.caCert.filename().string() + ")";
+        if (!haveCert) Fail(f.caCert.string() + " is missing beside " + f.caKey.string() + remedy);
+        if (!haveKey) Fail(f.caKey.string() + " is missing beside " + f.caCert.string() + remedy);
+        ca = ReadCert(f.caCert);
+        if (!ca) Fail(f.caCert.string() + " does not load (not a whole PEM certificate)" + remedy);
+        caKey = ReadKey(f.caKey);
+        if (!caKey) Fail(f.caKey.string() + " does not load (not a whole PEM key)" + remedy);
+        if (X509_check_private_key(ca.get(), caKey.get()) != 1)
+            Fail(f.caKey.string() + " is not the key of " + f.caCert.string() + remedy);
+        time_t now = time(nullptr);
+        if (X509_cmp_time(X509_get0_notAfter(ca.get()), &now) < 0) Fail(f.caCert.string() + " has expired" + remedy);
+        if (NearEnd(ca.get())) notes.push_back("warning: " + f.caCert.string() + " ends within " +
+                                               std::to_string(kRenewDays) + " days");
     }
     ::chmod(f.caKey.c_str(), 0600);
 
     Cert server = ReadCert(f.serverCert);
     Key serverKey = ReadKey(f.serverKey);
     bool valid = server && serverKey && X509_check_private_key(server.get(), serverKey.get()) == 1 &&
-                 X509_verify(server.get(), caKey.get()) == 1 && !NearEnd(server.get());
+                 X509_verify(server.get(), caKey.get()) == 1 && !NearEnd(server.get()) &&
+                 X509_check_ip_asc(server.get(), address.c_str(), 0) == 1;
     if (!valid) {
+        std::string names = "DNS:localhost,IP:127.0.0.1,IP:::1";
+        if (address != "127.0.0.1" && address != "::1") names += ",IP:" + address;
         serverKey = NewKey();
         server = NewCert(serverKey.get(), "localhost", kServerDays);
         X509_set_issuer_name(server.get(), X509_get_subject_name(ca.get()));
         AddExt(server.get(), ca.get(), NID_basic_constraints, "critical,CA:FALSE");
         AddExt(server.get(), ca.get(), NID_key_usage, "critical,digitalSignature,keyEncipherment");
         AddExt(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
-        AddExt(server.get(), ca.get(), NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1");
+        AddExt(server.get(), ca.get(), NID_subject_alt_name, names.c_str());
         AddExt(server.get(), ca.get(), NID_subject_key_identifier, "hash");
         AddExt(server.get(), ca.get(), NID_authority_key_identifier, "keyid:always");
         if (!X509_sign(server.get(), caKey.get(), EVP_sha256())) Fail("signing the server certificate");
         WriteKey(f.serverKey, serverKey.get());
         WriteCert(f.serverCert, server.get());
-        if (made.empty()) made = "issued a new server certificate " + f.serverCert.string();
+        notes.push_back("issued a new server certificate " + f.serverCert.string() + " for " + names);
     }
     ::chmod(f.serverKey.c_str(), 0600);
-    return made;
+    return notes;
 }
 
 }  // namespace morvelith::server

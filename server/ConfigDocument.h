@@ -3,6 +3,8 @@
 // variant's reward server address pointed at this server, so the game that
 // loaded it talks to the server that served it. The file is read at every
 // request: a developer may edit it while the server runs.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace morvelith::server {
@@ -16,9 +18,11 @@ struct ConfigReply {
 class ConfigDocument {
 public:
     ConfigDocument(std::string path, std::string baseUrl);
-    // Path of a GET: "/config/<cn|en>/GameConfig.json"; the query is not part of it.
-    static bool Matches(const std::string& path);
     ConfigReply Serve() const;
+    // The smallest "popRedPacket" (seconds between the game's level-pass
+    // requests) of the document's variants, a variant without one counting
+    // as the game's default of 10; none when the document is unreadable.
+    static std::optional<int64_t> SmallestPopRedPacket(const std::string& path);
 
 private:
     std::string path_;

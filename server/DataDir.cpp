@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "server/CertificateAuthority.h"
@@ -11,7 +12,7 @@ namespace morvelith::server {
 namespace fs = std::filesystem;
 
 std::vector<std::string> DataDir::Prepare(const std::string& defaultGameConfig,
-                                          const std::string& defaultServerConfig) const {
+                                          const std::string& defaultServerConfig, const std::string& address) const {
     std::vector<std::string> made;
     std::error_code ec;
     if (!fs::exists(root_, ec)) {
@@ -21,6 +22,16 @@ std::vector<std::string> DataDir::Prepare(const std::string& defaultGameConfig,
         made.push_back("created " + root_.string());
     } else if (!fs::is_directory(root_, ec)) {
         throw std::runtime_error(root_.string() + ": not a folder");
+    } else {
+        struct stat st {};
+        if (::stat(root_.c_str(), &st) != 0) throw std::runtime_error(root_.string() + ": cannot be read");
+        if ((st.st_mode & 077) != 0) {
+            // It holds the CA key and the store.
+            if (::chmod(root_.c_str(), 0700) != 0) throw std::runtime_error(root_.string() + ": cannot be made 0700");
+            char was[8];
+            std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+            made.push_back("tightened " + root_.string() + " from " + was + " to 0700");
+        }
     }
     auto copy = [&](const std::string& from, const fs::path& to) {
         if (fs::exists(to, ec)) return;
@@ -33,8 +44,7 @@ std::vector<std::string> DataDir::Prepare(const std::string& defaultGameConfig,
     };
     copy(defaultGameConfig, GameConfig());
     copy(defaultServerConfig, ServerConfig());
-    std::string tls = CertificateAuthority::Ensure(root_);
-    if (!tls.empty()) made.push_back(tls);
+    for (auto& line : CertificateAuthority::Ensure(root_, address)) made.push_back(std::move(line));
     return made;
 }
 

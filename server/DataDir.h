@@ -2,7 +2,8 @@
 // The server's data folder. On first start it is created (owner only) with
 // the CA and server certificate, GameConfig.json and server-config.json
 // copied from the shipped defaults; files already there are kept, so a
-// developer's edits survive restarts.
+// developer's edits survive restarts. A folder others may read or enter is
+// tightened to the owner alone.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,9 +14,11 @@ class DataDir {
 public:
     explicit DataDir(std::filesystem::path root) : root_(std::move(root)) {}
 
-    // Throws std::runtime_error naming the file that could not be made.
-    // Returns one log line per file it created.
-    std::vector<std::string> Prepare(const std::string& defaultGameConfig, const std::string& defaultServerConfig) const;
+    // Throws std::runtime_error naming the file that could not be made, and
+    // TlsError when the CA is unusable. Returns one log line per thing it
+    // made or changed. `address`: the one the server listens on.
+    std::vector<std::string> Prepare(const std::string& defaultGameConfig, const std::string& defaultServerConfig,
+                                     const std::string& address) const;
 
     std::filesystem::path GameConfig() const { return root_ / "GameConfig.json"; }
     std::filesystem::path ServerConfig() const { return root_ / "server-config.json"; }

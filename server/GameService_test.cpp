@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "server/tests/support/ServerProcess.h"
 #include "server/tests/support/TestPostgres.h"
@@ -12,11 +13,22 @@ namespace {
 
 using nlohmann::json;
 
+// No limit in the way: what the other tests look at is the protocol.
+LimitRules Unlimited() {
+    LimitRules l;
+    l.passCooldownMs = 0;
+    l.passCooldownFromDocument = false;
+    l.minLevelMs = 0;
+    l.dailyMoneyBase = l.dailyGold = LimitRules::kNoCap;
+    return l;
+}
+
 // The protocol rules, on both store engines, without HTTP around them.
 class GameServiceTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         rules_ = ServerRules::FromFile(MORVELITH_SERVER_DEFAULT_RULES);
+        rules_.limits = Unlimited();
         if (GetParam() == "postgresql") {
             MORVELITH_REQUIRE_POSTGRES();
             db_ = std::make_unique<testing::TestDatabase>();
@@ -28,12 +40,14 @@ protected:
         service_ = std::make_unique<GameService>(*store_, rules_, clock_);
     }
 
-    ServiceReply Raw(const std::string& path, const std::string& body, std::optional<std::string> device = "dev-A") {
+    ServiceReply Raw(const std::string& path, const std::string& body, std::optional<std::string> device = "dev-A",
+                     const std::string& address = "127.0.0.1") {
         ServiceRequest r;
         r.path = path;
         r.body = body;
         r.deviceUdid = std::move(device);
         r.gamePackage = "com.morvelith.game";
+        r.address = address;
         return service_->HandlePost(r);
     }
     json Post(const std::string& path, json body, const std::string& device = "dev-A") {
@@ -120,7 +134,8 @@ TEST_P(GameServiceTest, RefusedRequestsAnswerANoticeAndChangeNothing) {
         {"//b/receive/reward", R"({"userID":99,"id":0,"operateType":1})", "dev-A", "unknown player"},
         {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":1})", std::nullopt, "missing device id"},
         {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":1})", "", "missing device id"},
-        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":1})", std::string(200, 'd'), "missing device id"},
+        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":1})", std::string(129, 'd'), "device id too long"},
+        {"//b/receive/reward", R"({"userID":1,"id":0})", "dev-A", "invalid operateType"},
         {"//b/receive/reward", "[1]", "dev-A", "invalid request body"},
         {"//b/receive/reward", "not json", "dev-A", "invalid request body"},
         {"//b/receive/reward", "", "dev-A", "invalid request body"},
@@ -149,6 +164,88 @@ TEST_P(GameServiceTest, RefusedRequestsAnswerANoticeAndChangeNothing) {
     }
     EXPECT_EQ(Record(a), before);
     EXPECT_EQ(Login("dev-C"), 3);  // no refused request created a player
+    EXPECT_EQ(Login(std::string(128, 'd')), 4);
+}
+
+// A client that claims as fast as it can and says it passed a million
+// levels: the loop game pass, money claim, gift claim takes the daily caps
+// exactly, then meets notices, never an offer that is not paid.
+TEST_P(GameServiceTest, AFarmingLoopTakesTheDailyCapsAndNoMore) {
+    rules_.limits.dailyMoneyBase = 100;  // 1.00
+    rules_.limits.dailyGold = 500;
+    int64_t id = Login();
+    int64_t money = 0, gold = 0;
+    std::set<std::string> notices;
+    for (int i = 0; i < 40; ++i) {
+        ServiceReply pass = Raw("//b/game/pass", json({{"userID", id}}).dump());
+        if (pass.body.rfind("TIPS", 0) == 0) notices.insert(pass.body);
+        else money += Minor(Claim(id, 1)["bonusNum"]);
+        EXPECT_EQ(Minor(Claim(id, 1)["bonusNum"]), 0) << "a claim paid is not paid again";
+        ServiceReply gift = Raw("//b/receive/reward", json({{"userID", id}, {"id", 1000000}, {"operateType", 2}}).dump());
+        if (gift.body.rfind("TIPS", 0) == 0) notices.insert(gift.body);
+        else gold += json::parse(gift.body)["bonusNum"].get<int64_t>();
+    }
+    EXPECT_EQ(money, 100);
+    EXPECT_EQ(gold, 500);
+    EXPECT_EQ(notices, (std::set<std::string>{"TIPS:daily money limit reached", "TIPS:daily gold limit reached"}));
+    EXPECT_EQ(Record(id).cash, 100);
+    EXPECT_EQ(Record(id).gold, 500);
+    // The next server day (UTC) starts afresh.
+    clock_.Advance(24 * 3600);
+    EXPECT_GT(Minor(Post("//b/game/pass", {{"userID", id}})["unclaimedRed"]), 0);
+    EXPECT_GT(Claim(id, 2, 1000000)["bonusNum"].get<int64_t>(), 0);
+}
+
+TEST_P(GameServiceTest, OffersComeOncePerCooldownAndGiftsAtThePlayersPace) {
+    rules_.limits.passCooldownMs = 10'000;
+    rules_.limits.minLevelMs = 30'000;
+    rules_.limits.maxLevel = 3;
+    int64_t id = Login();
+    int64_t first = Minor(Post("//b/game/pass", {{"userID", id}})["unclaimedRed"]);
+    EXPECT_EQ(Minor(Post("//b/game/pass", {{"userID", id}})["unclaimedRed"]), first) << "unclaimed: offered again";
+    Claim(id, 1);
+    EXPECT_EQ(Raw("//b/game/pass", R"({"userID":1})").body, "TIPS:no new level reward yet, try again later");
+    json again = Claim(id, 1);  // a repeated claim: the unchanged answer, no notice
+    EXPECT_EQ(Minor(again["bonusNum"]), 0);
+    EXPECT_EQ(Minor(again["sumCash"]), first);
+    clock_.Advance(10);
+    EXPECT_GT(Minor(Post("//b/game/pass", {{"userID", id}})["unclaimedRed"]), 0);
+
+    // One passed level per 30 s since the first contact, never beyond level 3.
+    const std::string ahead = "TIPS:level gift not reached yet";
+    const std::string claim5 = R"({"userID":1,"id":5,"operateType":2})";
+    EXPECT_EQ(Raw("//b/receive/reward", R"({"userID":1,"id":1,"operateType":2})").body, ahead);
+    clock_.Advance(20);
+    EXPECT_GT(Claim(id, 2, 5)["bonusNum"].get<int64_t>(), 0);
+    EXPECT_EQ(Raw("//b/receive/reward", claim5).body, ahead);
+    EXPECT_EQ(Claim(id, 2, 1)["bonusNum"], 0) << "a gift paid: the unchanged answer";
+    clock_.Advance(3600);
+    EXPECT_GT(Claim(id, 2, 5)["bonusNum"].get<int64_t>(), 0);
+    EXPECT_GT(Claim(id, 2, 5)["bonusNum"].get<int64_t>(), 0);
+    EXPECT_EQ(Raw("//b/receive/reward", claim5).body, ahead);
+    EXPECT_EQ(Record(id).giftsPaid, 3);
+}
+
+TEST_P(GameServiceTest, AnAddressMakesNewPlayersAtItsBucketsRate) {
+    rules_.limits.newPlayerBurst = 3;
+    rules_.limits.newPlayersPerHour = 3600;
+    service_ = std::make_unique<GameService>(*store_, rules_, clock_);
+    auto login = [&](const std::string& device, const std::string& address) {
+        ServiceReply r = Raw("/login/v2", R"({"userID":0})", device, address);
+        return r.body.rfind("TIPS", 0) == 0 ? r.body : json::parse(r.body)["id"].dump();
+    };
+    const std::string refused = "TIPS:too many new players from this address, try again later";
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(login("d" + std::to_string(i), "10.0.0.1"), std::to_string(i));
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(login("x" + std::to_string(i), "10.0.0.1"), refused);
+    EXPECT_EQ(login("d2", "10.0.0.1"), "2") << "a device's own player is no new player";
+    EXPECT_EQ(login("d4", "10.0.0.2"), "4") << "no player was made for the refused ones";
+    // An IPv6 subscriber's /64 is one address.
+    for (int i = 5; i <= 7; ++i) EXPECT_EQ(login("d" + std::to_string(i), "2001:db8::" + std::to_string(i)), std::to_string(i));
+    EXPECT_EQ(login("d8", "2001:db8::ff"), refused);
+    EXPECT_EQ(login("d8", "2001:db8:0:1::1"), "8");
+    clock_.Advance(1);
+    EXPECT_EQ(login("d9", "10.0.0.1"), "9");
+    EXPECT_EQ(login("d10", "10.0.0.1"), refused);
 }
 
 TEST_P(GameServiceTest, ALevelPassIsOfferedOnceAndPaidOnce) {

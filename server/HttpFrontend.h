@@ -1,51 +1,42 @@
 #pragma once
-// HTTP(S) around the game service: binds the loopback address, routes GET of
-// the configuration document, POST of the protocol and, with --debug, the
-// debug endpoints, and writes one log line per request to stderr: method,
-// path, player id, an 8-character hash of the device, status, result and
-// microseconds. Device ids and referrers never reach the log.
+// HTTP and HTTPS (TLS 1.2 and later) on the loopback address, event-driven:
+// a few network threads carry every connection, and what blocks runs on
+// the router's work pool, so no client holds a thread. Each connection has
+// deadlines for the whole request header (from its first byte), for the
+// body and for the wait between kept-alive requests, and a number of
+// requests; beyond the cap on open connections the idlest are closed. A
+// body's limit (its route's) holds for every framing, chunked included,
+// and is enforced while reading. Parsing is strict: a malformed request, a
+// duplicate Content-Length or a transfer coding other than chunked is
+// answered 400 and the connection closed. Stop() stops accepting at once
+// and ends every connection within 2 s, whatever the clients do.
 #include <memory>
 #include <string>
 
-#include "server/ConfigDocument.h"
 #include "server/DataDir.h"
-#include "server/FaultInjector.h"
-#include "server/GameService.h"
+#include "server/Router.h"
 #include "server/ServerOptions.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace morvelith::server {
 
 class HttpFrontend {
 public:
-    HttpFrontend(const ServerOptions& options, const DataDir& dir, GameService& service, ServerClock& clock);
+    HttpFrontend(const ServerOptions& options, const DataDir& dir, Router& router);
     ~HttpFrontend();
 
-    // Binds the socket; returns false with a reason on failure.
+    // Loads the certificate and binds the socket; false with a reason on failure.
     bool Bind(std::string& error);
-    int Port() const { return port_; }
+    int Port() const;
     std::string BaseUrl() const;
     // Serves until Stop(); true when it ended through Stop().
     bool Serve();
     // Safe from any thread, also before Serve() started.
     void Stop();
 
-private:
-    void Route();
-    void HandleDebug(const std::string& path, const std::string& body, std::string& out, int& status);
+    struct Impl;  // Boost's side, in the source
 
-    const ServerOptions& options_;
-    const DataDir& dir_;
-    GameService& service_;
-    ServerClock& clock_;
-    FaultInjector faults_;
-    std::unique_ptr<ConfigDocument> config_;
-    std::unique_ptr<httplib::Server> server_;
-    int port_ = 0;
-    int listenFd_ = -1;
+private:
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace morvelith::server

@@ -2,15 +2,24 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace morvelith::server {
 namespace {
 
 constexpr int kAttempts = 5;
+// How long a request waits for a connection of a full pool; the game gives
+// up after 5 s.
+constexpr std::chrono::seconds kPoolWait{3};
 constexpr const char* kColumns =
-    "id, device, country, gold, cash, pending_pass, passes_drawn, passes_paid, gifts_paid, created_ms, updated_ms";
+    "id, device, country, gold, cash, pending_pass, passes_drawn, passes_paid, gifts_paid, created_ms, updated_ms,"
+    " pass_drawn_ms, day, money_today, gold_today";
+constexpr int kFields = 13;  // country .. gold_today
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -58,6 +67,10 @@ PlayerRecord ReadRow(const PGresult* r) {
     p.giftsPaid = Int(r, 0, 8);
     p.createdMs = Int(r, 0, 9);
     p.updatedMs = Int(r, 0, 10);
+    p.passDrawnMs = Int(r, 0, 11);
+    p.day = Int(r, 0, 12);
+    p.moneyToday = Int(r, 0, 13);
+    p.goldToday = Int(r, 0, 14);
     return p;
 }
 
@@ -68,6 +81,16 @@ void Prepare(pg_conn* c, const char* name, const std::string& sql, int params) {
 
 void IgnoreNotice(void*, const char*) {}
 
+bool HasColumn(pg_conn* c, const std::string& table, const std::string& column) {
+    const char* params[] = {table.c_str(), column.c_str()};
+    Result r(PQexecParams(c,
+                          "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()"
+                          " AND table_name = $1 AND column_name = $2",
+                          2, nullptr, params, nullptr, nullptr, 0));
+    Check(c, r, PGRES_TUPLES_OK, "read columns");
+    return PQntuples(r.get()) > 0;
+}
+
 void PrepareStatements(pg_conn* c) {
     std::string cols = kColumns;
     Prepare(c, "by_id", "SELECT " + cols + " FROM players WHERE id = $1", 1);
@@ -76,13 +99,15 @@ void PrepareStatements(pg_conn* c) {
     Prepare(c, "by_device_lock", "SELECT " + cols + " FROM players WHERE device = $1 FOR UPDATE", 1);
     Prepare(c, "insert",
             "INSERT INTO players(device, country, gold, cash, pending_pass, passes_drawn, passes_paid,"
-            " gifts_paid, created_ms, updated_ms) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
+            " gifts_paid, created_ms, updated_ms, pass_drawn_ms, day, money_today, gold_today)"
+            " VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)"
             " ON CONFLICT(device) DO NOTHING RETURNING " + cols,
-            10);
+            kFields + 1);
     Prepare(c, "update",
             "UPDATE players SET country = $1, gold = $2, cash = $3, pending_pass = $4, passes_drawn = $5,"
-            " passes_paid = $6, gifts_paid = $7, created_ms = $8, updated_ms = $9 WHERE id = $10",
-            10);
+            " passes_paid = $6, gifts_paid = $7, created_ms = $8, updated_ms = $9, pass_drawn_ms = $10, day = $11,"
+            " money_today = $12, gold_today = $13 WHERE id = $14",
+            kFields + 1);
     Prepare(c, "save_referrer",
             "INSERT INTO install_referrers(player_id, referrer, updated_ms) VALUES($1, $2, $3)"
             " ON CONFLICT(player_id) DO UPDATE SET referrer = excluded.referrer, updated_ms = excluded.updated_ms",
@@ -109,21 +134,21 @@ public:
     PlayerRecord FindOrCreatePlayer(const PlayerRecord& fresh) override {
         if (auto p = FindPlayerByDevice(fresh.deviceKey, true)) return *p;
         Fields f(fresh);
-        const char* params[10] = {fresh.deviceKey.c_str()};
-        for (int i = 0; i < 9; ++i) params[i + 1] = f.text[i].c_str();
+        const char* params[kFields + 1] = {fresh.deviceKey.c_str()};
+        for (int i = 0; i < kFields; ++i) params[i + 1] = f.text[i].c_str();
         // A row inserted here is locked by this transaction; when another one
         // won the race, its row is read (and locked) once it has committed.
-        if (auto p = Row(Run("insert", 10, params, PGRES_TUPLES_OK))) return *p;
+        if (auto p = Row(Run("insert", kFields + 1, params, PGRES_TUPLES_OK))) return *p;
         if (auto p = FindPlayerByDevice(fresh.deviceKey, true)) return *p;
         throw StoreError("PostgreSQL: player neither inserted nor found", true);
     }
     void SavePlayer(const PlayerRecord& p) override {
         Fields f(p);
         std::string id = std::to_string(p.id);
-        const char* params[10];
-        for (int i = 0; i < 9; ++i) params[i] = f.text[i].c_str();
-        params[9] = id.c_str();
-        Run("update", 10, params, PGRES_COMMAND_OK);
+        const char* params[kFields + 1];
+        for (int i = 0; i < kFields; ++i) params[i] = f.text[i].c_str();
+        params[kFields] = id.c_str();
+        Run("update", kFields + 1, params, PGRES_COMMAND_OK);
     }
     void SaveInstallReferrer(int64_t playerId, const std::string& referrer, int64_t nowMs) override {
         std::string id = std::to_string(playerId), now = std::to_string(nowMs);
@@ -138,13 +163,70 @@ public:
         return std::string(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)));
     }
 
+    SqlRows Query(std::string_view sql, const std::vector<SqlValue>& params) override {
+        Result r = RunParams(sql, params, PGRES_TUPLES_OK);
+        SqlRows rows;
+        const int n = PQntuples(r.get()), cols = PQnfields(r.get());
+        rows.resize(static_cast<size_t>(n));
+        for (int row = 0; row < n; ++row) {
+            auto& values = rows[static_cast<size_t>(row)].values;
+            values.reserve(static_cast<size_t>(cols));
+            for (int col = 0; col < cols; ++col) {
+                if (PQgetisnull(r.get(), row, col)) {
+                    values.emplace_back(std::monostate{});
+                    continue;
+                }
+                const char* text = PQgetvalue(r.get(), row, col);
+                switch (PQftype(r.get(), col)) {
+                    case 16: values.emplace_back(int64_t{text[0] == 't'}); break;  // bool
+                    case 20: case 21: case 23: values.emplace_back(static_cast<int64_t>(std::strtoll(text, nullptr, 10))); break;
+                    case 700: case 701: case 1700: values.emplace_back(std::strtod(text, nullptr)); break;
+                    default: values.emplace_back(std::string(text, static_cast<size_t>(PQgetlength(r.get(), row, col))));
+                }
+            }
+        }
+        return rows;
+    }
+    int64_t Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
+        Result r = RunParams(sql, params, PGRES_COMMAND_OK, true);
+        return std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+    }
+
 private:
+    // Parameters go as text, apart from the statement: never spliced in.
+    // A statement with RETURNING answers rows where a command was asked.
+    Result RunParams(std::string_view sql, const std::vector<SqlValue>& params, ExecStatusType want,
+                     bool rowsToo = false) {
+        std::vector<std::string> text(params.size());
+        std::vector<const char*> values(params.size(), nullptr);
+        for (size_t i = 0; i < params.size(); ++i) {
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int64_t>) text[i] = std::to_string(v);
+                    else if constexpr (std::is_same_v<T, double>) {
+                        char buf[32];
+                        std::snprintf(buf, sizeof buf, "%.17g", v);
+                        text[i] = buf;
+                    } else if constexpr (std::is_same_v<T, std::string>) text[i] = v;
+                    if constexpr (!std::is_same_v<T, std::monostate>) values[i] = text[i].c_str();
+                },
+                params[i]);
+        }
+        Result r(PQexecParams(c_, std::string(sql).c_str(), static_cast<int>(params.size()), nullptr, values.data(),
+                              nullptr, nullptr, 0));
+        if (rowsToo && r && PQresultStatus(r.get()) == PGRES_TUPLES_OK) return r;
+        Check(c_, r, want, "query");
+        return r;
+    }
     struct Fields {
         explicit Fields(const PlayerRecord& p)
-            : text{std::to_string(p.country),     std::to_string(p.gold),       std::to_string(p.cash),
+            : text{std::to_string(p.country),     std::to_string(p.gold),        std::to_string(p.cash),
                    std::to_string(p.pendingPass), std::to_string(p.passesDrawn), std::to_string(p.passesPaid),
-                   std::to_string(p.giftsPaid),   std::to_string(p.createdMs),   std::to_string(p.updatedMs)} {}
-        std::string text[9];
+                   std::to_string(p.giftsPaid),   std::to_string(p.createdMs),   std::to_string(p.updatedMs),
+                   std::to_string(p.passDrawnMs), std::to_string(p.day),         std::to_string(p.moneyToday),
+                   std::to_string(p.goldToday)} {}
+        std::string text[kFields];
     };
     Result Run(const char* stmt, int n, const char* const* params, ExecStatusType want) {
         Result r(PQexecPrepared(c_, stmt, n, params, nullptr, nullptr, 0));
@@ -158,9 +240,11 @@ private:
     pg_conn* c_;
 };
 
-PostgresStore::PostgresStore(std::string url) : url_(std::move(url)) {
+PostgresStore::PostgresStore(std::string url, int poolSize) : url_(std::move(url)), poolSize_(std::max(1, poolSize)) {
     pg_conn* c = Connect();
-    description_ = std::string("PostgreSQL ") + PQhost(c) + ":" + PQport(c) + "/" + PQdb(c);
+    open_ = 1;
+    description_ = std::string("PostgreSQL ") + PQhost(c) + ":" + PQport(c) + "/" + PQdb(c) + ", pool of " +
+                   std::to_string(poolSize_);
     try {
         // One schema creator at a time: server processes may start together.
         Exec(c, "BEGIN");
@@ -186,6 +270,20 @@ PostgresStore::PostgresStore(std::string url) : url_(std::move(url)) {
              " player_id BIGINT PRIMARY KEY REFERENCES players(id),"
              " referrer TEXT NOT NULL,"
              " updated_ms BIGINT NOT NULL)");
+        // The limits' counters came later: a database made before gains them
+        // (asked first: ALTER TABLE would lock the table even with nothing to add).
+        for (const char* column : {"pass_drawn_ms", "day", "money_today", "gold_today"}) {
+            std::string has = std::string("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()"
+                                          " AND table_name = 'players' AND column_name = '") + column + "'";
+            if (PQntuples(Exec(c, has.c_str(), PGRES_TUPLES_OK).get()) == 0)
+                Exec(c, ("ALTER TABLE players ADD COLUMN " + std::string(column) + " BIGINT NOT NULL DEFAULT 0").c_str());
+        }
+        for (const StoreTables* tables : RegisteredStoreTables()) {
+            for (const std::string& statement : tables->statements) Exec(c, TableStatement(statement, true).c_str());
+            for (const StoreColumn& col : tables->addedColumns)
+                if (!HasColumn(c, col.table, col.column))
+                    Exec(c, ("ALTER TABLE " + col.table + " ADD COLUMN " + col.column + " " + col.declaration).c_str());
+        }
         Exec(c, "COMMIT");
         PrepareStatements(c);
     } catch (...) {
@@ -212,30 +310,47 @@ pg_conn* PostgresStore::Connect() {
 
 pg_conn* PostgresStore::Acquire() {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        bool free = freed_.wait_for(lock, kPoolWait, [this] { return !idle_.empty() || open_ < poolSize_; });
+        if (!free) throw StoreError("PostgreSQL: all " + std::to_string(poolSize_) + " connections busy", false);
         if (!idle_.empty()) {
             pg_conn* c = idle_.back();
             idle_.pop_back();
             return c;
         }
+        ++open_;
     }
-    pg_conn* c = Connect();
     try {
-        PrepareStatements(c);
+        pg_conn* c = Connect();
+        try {
+            PrepareStatements(c);
+        } catch (...) {
+            PQfinish(c);
+            throw;
+        }
+        return c;
     } catch (...) {
-        PQfinish(c);
+        Close(nullptr);
         throw;
     }
-    return c;
+}
+
+void PostgresStore::Close(pg_conn* c) {
+    if (c) PQfinish(c);
+    {
+        std::lock_guard lock(mutex_);
+        --open_;
+    }
+    freed_.notify_one();
 }
 
 void PostgresStore::Release(pg_conn* c) {
-    if (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE) {
-        PQfinish(c);
-        return;
+    if (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE) return Close(c);
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(c);
     }
-    std::lock_guard lock(mutex_);
-    idle_.push_back(c);
+    freed_.notify_one();
 }
 
 void PostgresStore::Transact(const std::function<void(StoreSession&)>& work) {

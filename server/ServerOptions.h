@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "server/Store.h"
+
 namespace morvelith::server {
 
 struct ServerOptions {
@@ -14,7 +16,16 @@ struct ServerOptions {
     bool http = false;
     std::string db;                // empty: SQLite in the data folder
     bool debug = false;
-    int threads = 16;
+    int threads = 0;               // store work; 0: 2 on SQLite (one writer at a time), 8 on PostgreSQL
+    int ioThreads = 0;             // network; 0: one per core it may run on, at most 4
+    int dbPool = Store::kDefaultPgPool;  // PostgreSQL connections at most
+    int headerTimeoutMs = 10'000;  // a request's whole header, from its first byte
+    int bodyTimeoutMs = 10'000;    // its whole body
+    int idleTimeoutMs = 5'000;     // a kept-alive connection between requests
+    int maxConnections = 4096;     // beyond, the idlest are closed
+    int maxRequests = 10'000;      // per connection, then it is closed
+    bool proxyProtocol = false;    // connections open with a PROXY line (a balancer's)
+    std::string publicUrl;         // the address the served document names; empty: its own
     std::string defaultGameConfig;    // copied into a new data folder
     std::string defaultServerConfig;
 

@@ -75,6 +75,40 @@ constexpr int64_t kMaxGold = 1'000'000'000;
 constexpr int64_t kMaxCount = 1'000'000;
 constexpr int64_t kMaxMillis = 30LL * 24 * 3600 * 1000;
 
+constexpr int64_t kMaxSeconds = 7LL * 24 * 3600;
+
+void ReadLimits(const Reader& root, LimitRules& l) {
+    if (!root.Has("limits")) return;
+    auto limits = root.At("limits");
+    if (!limits.Raw().is_object()) limits.Fail("not an object");
+    // A misspelt limit would silently be no limit.
+    for (const auto& [key, value] : limits.Raw().items())
+        if (key != "passCooldownSeconds" && key != "minLevelSeconds" && key != "maxLevel" && key != "dailyMoney" &&
+            key != "dailyGold" && key != "newPlayersPerAddress")
+            limits.Fail("unknown member " + key);
+    if (limits.Has("passCooldownSeconds")) {
+        auto c = limits.At("passCooldownSeconds");
+        l.passCooldownFromDocument = c.Raw().is_string();
+        if (l.passCooldownFromDocument) {
+            if (c.String() != "popRedPacket") c.Fail("seconds, or \"popRedPacket\" for the served document's");
+        } else {
+            l.passCooldownMs = c.Int(0, kMaxSeconds) * 1000;
+        }
+    }
+    if (limits.Has("minLevelSeconds")) l.minLevelMs = limits.At("minLevelSeconds").Int(0, kMaxSeconds) * 1000;
+    if (limits.Has("maxLevel")) l.maxLevel = limits.At("maxLevel").Int(0, kMaxCount);
+    // null: no cap.
+    if (limits.Has("dailyMoney"))
+        l.dailyMoneyBase = limits.At("dailyMoney").Raw().is_null() ? LimitRules::kNoCap : limits.At("dailyMoney").MoneyText();
+    if (limits.Has("dailyGold"))
+        l.dailyGold = limits.At("dailyGold").Raw().is_null() ? LimitRules::kNoCap : limits.At("dailyGold").Int(0, kMaxGold);
+    if (limits.Has("newPlayersPerAddress")) {
+        auto b = limits.At("newPlayersPerAddress");
+        l.newPlayerBurst = b.At("burst").Int(0, kMaxCount);
+        l.newPlayersPerHour = b.At("perHour").Int(0, 3600 * kMaxCount);
+    }
+}
+
 void ReadSteps(const Reader& r, std::vector<int>& ad, std::vector<int>& time) {
     ad = r.At("ad").IntList(0, 1000, 1);
     time = r.At("time").IntList(0, kMaxMillis, 1);
@@ -197,6 +231,7 @@ ServerRules ServerRules::FromJson(const json& doc) {
         br.amount = br.type == 1 ? b.At("amount").MoneyText() : b.At("amount").Int(1, kMaxGold);
         r.bubbles.push_back(br);
     }
+    ReadLimits(root, r.limits);
     return r;
 }
 

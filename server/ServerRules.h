@@ -55,6 +55,29 @@ struct TurntableExtraRule {
     int64_t rewardBase = 0;
 };
 
+// What a player can take, whatever the app claims ("limits" in the file; a
+// file without it, or without one of its members, gets these defaults).
+struct LimitRules {
+    static constexpr int64_t kNoCap = -1;
+
+    // A new level-pass amount is drawn at most once per this time per
+    // player. By default the smallest "popRedPacket" of the configuration
+    // document the server serves (the game asks once per that time);
+    // `passCooldownFromDocument` says that it still has to be read.
+    int64_t passCooldownMs = 10'000;
+    bool passCooldownFromDocument = true;
+    // Pass gifts: at most one passed level per this time since the
+    // player's first contact (0: no pace), and never beyond `maxLevel`.
+    int64_t minLevelMs = 10'000;
+    int64_t maxLevel = 100'000;
+    // Per player and server day (UTC): money in base minor units, gold.
+    int64_t dailyMoneyBase = 2000;
+    int64_t dailyGold = 50'000;
+    // New players per client address: a token bucket.
+    int64_t newPlayerBurst = 1000;
+    int64_t newPlayersPerHour = 3600;
+};
+
 class ServerRules {
 public:
     uint64_t seed = 1;
@@ -82,6 +105,7 @@ public:
     std::vector<TurntableRule> turntable;
     std::vector<TurntableExtraRule> turntableExtras;
     std::vector<BubbleRule> bubbles;
+    LimitRules limits;
 
     static ServerRules FromJson(const nlohmann::json& doc);
     static ServerRules FromFile(const std::string& path);

@@ -44,6 +44,11 @@ TEST(ServerRules, ABrokenValueIsNamedByItsPath) {
         {"/turntable/5", nullptr, "turntable[5]"},
         {"/newPlayer/country", 16, "newPlayer.country"},
         {"/bubbles/0/type", 3, "bubbles[0].type"},
+        {"/limits/passCooldownSeconds", "soon", "limits.passCooldownSeconds"},
+        {"/limits/minLevelSeconds", -1, "limits.minLevelSeconds"},
+        {"/limits/dailyMoney", 20, "limits.dailyMoney"},
+        {"/limits/newPlayersPerAddress/burst", nullptr, "limits.newPlayersPerAddress.burst"},
+        {"/limits/dailymoney", "1.00", "limits: unknown member dailymoney"},
     };
     for (const auto& c : cases) {
         nlohmann::json doc = Shipped();
@@ -58,6 +63,24 @@ TEST(ServerRules, ABrokenValueIsNamedByItsPath) {
     nlohmann::json doc = Shipped();
     doc.erase("login");
     EXPECT_THROW(ServerRules::FromJson(doc), RulesError);
+}
+
+// A rules file written before the limits gets their defaults; one that
+// names them gets what it names, null for no cap.
+TEST(ServerRules, LimitsAreReadWithTheirDefaults) {
+    nlohmann::json doc = Shipped();
+    doc.erase("limits");
+    LimitRules none = ServerRules::FromJson(doc).limits;
+    EXPECT_TRUE(none.passCooldownFromDocument);
+    EXPECT_EQ(none.minLevelMs, LimitRules{}.minLevelMs);
+    EXPECT_EQ(none.dailyMoneyBase, LimitRules{}.dailyMoneyBase);
+    doc["limits"] = {{"passCooldownSeconds", 30}, {"dailyMoney", nullptr}, {"dailyGold", 7}};
+    LimitRules some = ServerRules::FromJson(doc).limits;
+    EXPECT_FALSE(some.passCooldownFromDocument);
+    EXPECT_EQ(some.passCooldownMs, 30'000);
+    EXPECT_EQ(some.dailyMoneyBase, LimitRules::kNoCap);
+    EXPECT_EQ(some.dailyGold, 7);
+    EXPECT_EQ(some.newPlayerBurst, LimitRules{}.newPlayerBurst);
 }
 
 }  // namespace

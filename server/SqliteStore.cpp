@@ -2,13 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <type_traits>
+
 namespace morvelith::server {
 namespace {
 
 constexpr const char* kColumns =
-    "id, device, country, gold, cash, pending_pass, passes_drawn, passes_paid, gifts_paid, created_ms, updated_ms";
+    "id, device, country, gold, cash, pending_pass, passes_drawn, passes_paid, gifts_paid, created_ms, updated_ms,"
+    " pass_drawn_ms, day, money_today, gold_today";
 
 constexpr int kAttempts = 5;
+constexpr const char* kLimitColumns[] = {"pass_drawn_ms", "day", "money_today", "gold_today"};
 
 bool Retryable(int rc) {
     int primary = rc & 0xff;
@@ -28,6 +32,10 @@ PlayerRecord ReadRow(sqlite3_stmt* st) {
     p.giftsPaid = sqlite3_column_int64(st, 8);
     p.createdMs = sqlite3_column_int64(st, 9);
     p.updatedMs = sqlite3_column_int64(st, 10);
+    p.passDrawnMs = sqlite3_column_int64(st, 11);
+    p.day = sqlite3_column_int64(st, 12);
+    p.moneyToday = sqlite3_column_int64(st, 13);
+    p.goldToday = sqlite3_column_int64(st, 14);
     return p;
 }
 
@@ -73,7 +81,7 @@ public:
     void SavePlayer(const PlayerRecord& p) override {
         Reset r{s_.update_};
         BindFields(s_.update_, p, 1);
-        sqlite3_bind_int64(s_.update_, 10, p.id);
+        sqlite3_bind_int64(s_.update_, kFields + 1, p.id);
         int rc = sqlite3_step(s_.update_);
         if (rc != SQLITE_DONE) s_.Fail("update player", rc);
     }
@@ -97,8 +105,60 @@ public:
         return std::nullopt;
     }
 
+    SqlRows Query(std::string_view sql, const std::vector<SqlValue>& params) override {
+        sqlite3_stmt* st = s_.Cached(sql);
+        Reset r{st};
+        Bind(st, params);
+        SqlRows rows;
+        for (;;) {
+            int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE) return rows;
+            if (rc != SQLITE_ROW) s_.Fail("query", rc);
+            SqlRow& row = rows.emplace_back();
+            const int n = sqlite3_column_count(st);
+            row.values.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                    case SQLITE_INTEGER: row.values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, i))); break;
+                    case SQLITE_FLOAT: row.values.emplace_back(sqlite3_column_double(st, i)); break;
+                    case SQLITE_NULL: row.values.emplace_back(std::monostate{}); break;
+                    default: {
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                        row.values.emplace_back(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, i))));
+                    }
+                }
+            }
+        }
+    }
+    int64_t Execute(std::string_view sql, const std::vector<SqlValue>& params) override {
+        sqlite3_stmt* st = s_.Cached(sql);
+        Reset r{st};
+        Bind(st, params);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) s_.Fail("execute", rc);
+        return sqlite3_changes64(s_.db_);
+    }
+
 private:
-    // country .. updated_ms from position `first` on (9 values).
+    static void Bind(sqlite3_stmt* st, const std::vector<SqlValue>& params) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            const int at = static_cast<int>(i) + 1;
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int64_t>) sqlite3_bind_int64(st, at, v);
+                    else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(st, at, v);
+                    else if constexpr (std::is_same_v<T, std::string>)
+                        sqlite3_bind_text(st, at, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+                    else sqlite3_bind_null(st, at);
+                },
+                params[i]);
+        }
+    }
+    // country .. gold_today from position `first` on.
+    static constexpr int kFields = 13;
     static void BindFields(sqlite3_stmt* st, const PlayerRecord& p, int first) {
         sqlite3_bind_int(st, first, p.country);
         sqlite3_bind_int64(st, first + 1, p.gold);
@@ -109,6 +169,10 @@ private:
         sqlite3_bind_int64(st, first + 6, p.giftsPaid);
         sqlite3_bind_int64(st, first + 7, p.createdMs);
         sqlite3_bind_int64(st, first + 8, p.updatedMs);
+        sqlite3_bind_int64(st, first + 9, p.passDrawnMs);
+        sqlite3_bind_int64(st, first + 10, p.day);
+        sqlite3_bind_int64(st, first + 11, p.moneyToday);
+        sqlite3_bind_int64(st, first + 12, p.goldToday);
     }
     std::optional<PlayerRecord> StepOne(sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
@@ -150,21 +214,33 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
              " gifts_paid INTEGER NOT NULL,"
              " created_ms INTEGER NOT NULL,"
              " updated_ms INTEGER NOT NULL)");
+        // The limits' counters came later: a store made before gains them.
+        for (const char* column : kLimitColumns)
+            if (!HasColumn("players", column))
+                Exec(("ALTER TABLE players ADD COLUMN " + std::string(column) + " INTEGER NOT NULL DEFAULT 0").c_str());
         // A table of its own, so a store made before it only gains a table.
         Exec("CREATE TABLE IF NOT EXISTS install_referrers("
              " player_id INTEGER PRIMARY KEY REFERENCES players(id),"
              " referrer TEXT NOT NULL,"
              " updated_ms INTEGER NOT NULL)");
+        for (const StoreTables* tables : RegisteredStoreTables()) {
+            for (const std::string& statement : tables->statements) Exec(TableStatement(statement, false).c_str());
+            for (const StoreColumn& c : tables->addedColumns)
+                if (!HasColumn(c.table.c_str(), c.column.c_str()))
+                    Exec(("ALTER TABLE " + c.table + " ADD COLUMN " + c.column + " " + c.declaration).c_str());
+        }
         Exec("COMMIT");
         byId_ = Prepare((std::string("SELECT ") + kColumns + " FROM players WHERE id = ?1").c_str());
         byDevice_ = Prepare((std::string("SELECT ") + kColumns + " FROM players WHERE device = ?1").c_str());
         insert_ = Prepare(
             "INSERT INTO players(device, country, gold, cash, pending_pass, passes_drawn, passes_paid, gifts_paid,"
-            " created_ms, updated_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"
+            " created_ms, updated_ms, pass_drawn_ms, day, money_today, gold_today)"
+            " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"
             " ON CONFLICT(device) DO NOTHING");
         update_ = Prepare(
             "UPDATE players SET country = ?1, gold = ?2, cash = ?3, pending_pass = ?4, passes_drawn = ?5,"
-            " passes_paid = ?6, gifts_paid = ?7, created_ms = ?8, updated_ms = ?9 WHERE id = ?10");
+            " passes_paid = ?6, gifts_paid = ?7, created_ms = ?8, updated_ms = ?9, pass_drawn_ms = ?10, day = ?11,"
+            " money_today = ?12, gold_today = ?13 WHERE id = ?14");
         saveReferrer_ = Prepare(
             "INSERT INTO install_referrers(player_id, referrer, updated_ms) VALUES(?1, ?2, ?3)"
             " ON CONFLICT(player_id) DO UPDATE SET referrer = excluded.referrer, updated_ms = excluded.updated_ms");
@@ -178,6 +254,8 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
 SqliteStore::~SqliteStore() { Close(); }
 
 void SqliteStore::Close() {
+    for (auto& [sql, st] : cached_) sqlite3_finalize(st);
+    cached_.clear();
     for (auto* st : {byId_, byDevice_, insert_, update_, saveReferrer_, findReferrer_}) sqlite3_finalize(st);
     byId_ = byDevice_ = insert_ = update_ = saveReferrer_ = findReferrer_ = nullptr;
     if (db_) sqlite3_close(db_);
@@ -186,6 +264,15 @@ void SqliteStore::Close() {
 
 void SqliteStore::Fail(const char* what, int rc) {
     throw StoreError(std::string("SQLite ") + what + ": " + sqlite3_errmsg(db_), Retryable(rc));
+}
+
+bool SqliteStore::HasColumn(const char* table, const char* column) {
+    sqlite3_stmt* st = Prepare(("PRAGMA table_info(" + std::string(table) + ")").c_str());
+    bool found = false;
+    while (!found && sqlite3_step(st) == SQLITE_ROW)
+        found = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) == column;
+    sqlite3_finalize(st);
+    return found;
 }
 
 void SqliteStore::Exec(const char* sql) {
@@ -197,6 +284,14 @@ sqlite3_stmt* SqliteStore::Prepare(const char* sql) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) Fail("prepare", rc);
+    return st;
+}
+
+sqlite3_stmt* SqliteStore::Cached(std::string_view sql) {
+    auto it = cached_.find(sql);
+    if (it != cached_.end()) return it->second;
+    sqlite3_stmt* st = Prepare(SqliteDialect(sql).c_str());
+    cached_.emplace(std::string(sql), st);
     return st;
 }
 

@@ -5,6 +5,8 @@
 // another process on the same file waits through the busy timeout.
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "server/Store.h"
 
@@ -27,7 +29,10 @@ private:
     class Session;
     void Close();
     void Exec(const char* sql);
+    bool HasColumn(const char* table, const char* column);
     sqlite3_stmt* Prepare(const char* sql);
+    // The route families' statements, prepared once each.
+    sqlite3_stmt* Cached(std::string_view sql);
     [[noreturn]] void Fail(const char* what, int rc);
 
     std::string path_;
@@ -39,6 +44,10 @@ private:
     sqlite3_stmt* update_ = nullptr;
     sqlite3_stmt* saveReferrer_ = nullptr;
     sqlite3_stmt* findReferrer_ = nullptr;
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, sqlite3_stmt*, Hash, std::equal_to<>> cached_;
 };
 
 }  // namespace morvelith::server

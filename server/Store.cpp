@@ -5,9 +5,9 @@
 
 namespace morvelith::server {
 
-std::unique_ptr<Store> Store::Open(const std::string& location) {
+std::unique_ptr<Store> Store::Open(const std::string& location, int pgPool) {
     if (location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0)
-        return std::make_unique<PostgresStore>(location);
+        return std::make_unique<PostgresStore>(location, pgPool);
     return std::make_unique<SqliteStore>(location);
 }
 

@@ -11,6 +11,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/Sql.h"
 
 namespace morvelith::server {
 
@@ -24,8 +28,12 @@ struct PlayerRecord {
     int64_t passesDrawn = 0;     // level-pass amounts offered so far
     int64_t passesPaid = 0;
     int64_t giftsPaid = 0;       // pass gifts paid so far
-    int64_t createdMs = 0;
+    int64_t createdMs = 0;       // the first contact: the pace of the pass gifts counts from here
     int64_t updatedMs = 0;
+    int64_t passDrawnMs = 0;     // when the last level-pass amount was drawn
+    int64_t day = 0;             // the server day (UTC) the two counters below belong to
+    int64_t moneyToday = 0;      // money paid that day, minor units
+    int64_t goldToday = 0;       // gold paid that day
 
     bool operator==(const PlayerRecord&) const = default;
 };
@@ -48,6 +56,11 @@ public:
     // The install referrer the player's app reported; a later one replaces it.
     virtual void SaveInstallReferrer(int64_t playerId, const std::string& referrer, int64_t nowMs) = 0;
     virtual std::optional<std::string> FindInstallReferrer(int64_t playerId) = 0;
+
+    // Portable SQL on the route families' own tables (server/Sql.h): the
+    // rows a statement returns, and the rows a statement changed.
+    virtual SqlRows Query(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
+    virtual int64_t Execute(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
 };
 
 class Store {
@@ -60,9 +73,12 @@ public:
     // What the log may say about the store (never a password).
     virtual std::string Describe() const = 0;
 
-    // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else
-    // is an SQLite file path. Creates the schema when missing.
-    static std::unique_ptr<Store> Open(const std::string& location);
+    // "postgresql://..." or "postgres://..." opens PostgreSQL, with at most
+    // `pgPool` connections; anything else is an SQLite file path. Creates
+    // the schema when missing and adds what a store made by an earlier
+    // version lacks.
+    static constexpr int kDefaultPgPool = 20;  // four processes fit PostgreSQL's default 100 connections
+    static std::unique_ptr<Store> Open(const std::string& location, int pgPool = kDefaultPgPool);
 };
 
 }  // namespace morvelith::server

@@ -9,20 +9,19 @@
 #include <iostream>
 #include <thread>
 
+#include "server/CertificateAuthority.h"
+#include "server/ConfigDocument.h"
 #include "server/DataDir.h"
+#include "server/FaultInjector.h"
 #include "server/GameService.h"
 #include "server/HttpFrontend.h"
+#include "server/Router.h"
+#include "server/ServerLog.h"
 #include "server/ServerOptions.h"
 #include "server/ServerRules.h"
 #include "server/Store.h"
 
 using namespace morvelith::server;
-
-namespace {
-
-void Say(const std::string& line) { std::fprintf(stderr, "morvelith-server: %s\n", line.c_str()); }
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -54,10 +53,19 @@ int main(int argc, char** argv) {
     std::unique_ptr<Store> store;
     ServerRules rules;
     try {
-        for (const auto& line : dir.Prepare(options->defaultGameConfig, options->defaultServerConfig)) Say(line);
+        for (const auto& line : dir.Prepare(options->defaultGameConfig, options->defaultServerConfig, options->bind))
+            Say(line);
         rules = ServerRules::FromFile(dir.ServerConfig().string());
-        store = Store::Open(options->db.empty() ? dir.SqliteFile().string() : options->db);
+        if (rules.limits.passCooldownFromDocument) {
+            auto seconds = ConfigDocument::SmallestPopRedPacket(dir.GameConfig().string());
+            if (!seconds) Say(dir.GameConfig().string() + " unreadable: the level-pass cooldown is the game's 10 s");
+            rules.limits.passCooldownMs = seconds.value_or(10) * 1000;
+        }
+        store = Store::Open(options->db.empty() ? dir.SqliteFile().string() : options->db, options->dbPool);
     } catch (const RulesError& e) {
+        Say(e.what());
+        return 2;
+    } catch (const TlsError& e) {
         Say(e.what());
         return 2;
     } catch (const std::exception& e) {
@@ -65,14 +73,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     Say("store: " + store->Describe());
+    Say("level-pass cooldown " + std::to_string(rules.limits.passCooldownMs / 1000) + " s");
 
     ServerClock clock;
     GameService service(*store, rules, clock);
-    HttpFrontend frontend(*options, dir, service, clock);
+    FaultInjector faults;
+    ServerContext context{*options, clock, faults};
+    Router router(context, service, options->threads);
+    HttpFrontend frontend(*options, dir, router);
     if (!frontend.Bind(error)) {
         Say(error);
         return 1;
     }
+    ConfigDocument document(dir.GameConfig().string(),
+                            options->publicUrl.empty() ? frontend.BaseUrl() : options->publicUrl);
+    context.config = &document;
     if (options->debug) Say("debug endpoints on: /debug/fault, /debug/clock");
     std::printf("morvelith-server listening on %s\n", frontend.BaseUrl().c_str());
     std::fflush(stdout);
@@ -86,15 +101,17 @@ int main(int argc, char** argv) {
             if (sig > 0 && !stopping) {
                 Say(std::string("stopping on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
                 stopping = true;
+                context.stopping = true;
             }
-            // Again on every tick: a stop that came before the server began to
-            // listen would otherwise be lost.
             if (stopping) frontend.Stop();
         }
     });
     bool stopped = frontend.Serve();
     finished = true;
     signals.join();
+    // The transactions in flight end (committed or rolled back); requests
+    // still waiting for a thread never start.
+    router.Stop();
     store.reset();
     Say(stopped ? "stopped" : "listener failed");
     return stopped ? 0 : 1;

@@ -55,6 +55,22 @@ json Post(C& c, const std::string& path, const json& body, const std::string& de
 
 int64_t Minor(const json& v) { return std::llround(v.get<double>() * 100); }
 
+// The lines of a server log that are neither notes nor requests answered
+// "200 ok".
+std::string Unusual(const std::string& log) {
+    std::istringstream in(log);
+    std::string line, out;
+    while (std::getline(in, line) && out.size() < 4000)
+        if (line.find(" 200 ok") == std::string::npos && line.rfind("morvelith-server:", 0) != 0) out += line + "\n";
+    return out;
+}
+
+// The limits out of the way: these tests race and repeat claims as fast as
+// they can.
+void OpenLimits(json& rules) {
+    rules["limits"] = {{"passCooldownSeconds", 0}, {"minLevelSeconds", 0}, {"dailyMoney", nullptr}, {"dailyGold", nullptr}};
+}
+
 TEST(ServerBinary, FirstStartMakesItsFolderAndServesHttpsWithItsOwnCa) {
     TempDir tmp;
     fs::path dir = tmp.Path() / "data";
@@ -218,6 +234,13 @@ TEST(ServerBinary, RefusesAnAddressBeyondLoopbackAndABrokenRulesFile) {
     }
     EXPECT_EQ(ServerProcess::RunToEnd({"--port", "0"}, &err), 2);
     EXPECT_NE(err.find("--data-dir"), std::string::npos);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--public-url", "ftp://balancer"},
+                                         {"--public-url", "https://a/path?x"}, {"--db-pool", "0"},
+                                         {"--header-timeout", "0"}, {"--max-connections", "many"}}) {
+        bad.insert(bad.begin(), {"--data-dir", dir});
+        EXPECT_EQ(ServerProcess::RunToEnd(bad, &err), 2) << bad[2];
+        EXPECT_NE(err.find(bad[2]), std::string::npos) << err;
+    }
 
     fs::path broken = tmp.Path() / "rules.json";
     std::ofstream(broken) << R"({"seed": 1})";
@@ -232,6 +255,56 @@ TEST(ServerBinary, RefusesAnAddressBeyondLoopbackAndABrokenRulesFile) {
                                       &err),
               1);
     EXPECT_NE(err.find("cannot listen"), std::string::npos) << err;
+}
+
+// The CA is what every client trusts: a CA file or key that does not load
+// stops the server, and nothing of it is replaced.
+TEST(ServerBinary, ACaThatDoesNotLoadStopsTheServerAndIsKept) {
+    TempDir tmp;
+    fs::path dir = tmp.Path() / "data";
+    { ServerProcess made({"--http"}, dir); }
+    const std::string ca = Read(dir / "ca.pem"), key = Read(dir / "ca-key.pem");
+    struct Case {
+        const char* file;
+        std::string content;  // empty: removed
+        const char* says;
+    } cases[] = {
+        {"ca.pem", ca.substr(0, ca.size() / 2), "ca.pem does not load"},
+        {"ca-key.pem", key.substr(0, key.size() / 2), "ca-key.pem does not load"},
+        {"ca-key.pem", "", "ca-key.pem is missing"},
+        {"ca.pem", "", "ca.pem is missing"},
+    };
+    for (const auto& c : cases) {
+        fs::path file = dir / c.file;
+        if (c.content.empty()) fs::remove(file);
+        else std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+        std::string err;
+        EXPECT_EQ(ServerProcess::RunToEnd({"--data-dir", dir.string(), "--http", "--port", "0"}, &err), 2) << c.says;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_NE(err.find("remove ca.pem and ca-key.pem to make a new CA"), std::string::npos) << err;
+        EXPECT_EQ(Read(file), c.content) << "left as it was";
+        std::ofstream(dir / "ca.pem", std::ios::binary | std::ios::trunc) << ca;
+        std::ofstream(dir / "ca-key.pem", std::ios::binary | std::ios::trunc) << key;
+    }
+    ServerProcess again({}, dir);
+    EXPECT_EQ(Read(dir / "ca-key.pem"), key);
+}
+
+// A folder others may enter is tightened; the certificate names the
+// loopback address the server listens on.
+TEST(ServerBinary, TheFolderIsTightenedAndTheCertificateNamesTheBoundAddress) {
+    TempDir tmp;
+    fs::path dir = tmp.Path() / "data";
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms(0755), fs::perm_options::replace);
+    ServerProcess server({"--bind", "127.0.0.2"}, dir);
+    EXPECT_EQ(Mode(dir), 0700u);
+    EXPECT_NE(server.Log().find("tightened " + dir.string() + " from 0755 to 0700"), std::string::npos) << server.Log();
+    EXPECT_EQ(server.BaseUrl(), "https://127.0.0.2:" + std::to_string(server.Port()));
+    httplib::SSLClient c("127.0.0.2", server.Port());
+    c.set_ca_cert_path(server.CaFile().c_str());
+    c.enable_server_certificate_verification(true);
+    EXPECT_TRUE(Post(c, "/login/v2", {{"userID", 0}}).is_object()) << server.Log();
 }
 
 // Many clients of a few players at once: nothing fails, no payment is lost
@@ -255,15 +328,13 @@ TEST_P(ServerLoadTest, ConcurrentClientsOfSharedPlayersKeepBalancesExact) {
     // The shipped rules, with gold enough at the start for purchases to
     // race the gifts.
     constexpr int64_t kStartGold = 100'000;
-    json rules = json::parse(Read(MORVELITH_SERVER_DEFAULT_RULES));
-    rules["newPlayer"]["gold"] = kStartGold;
-    const int64_t kShopPrice = rules["shop"][0]["price"].get<int64_t>();
-    ASSERT_EQ(rules["shop"][0]["shopId"], 1);
-    TempDir dir;
-    fs::create_directories(dir.Path() / "data");
-    fs::permissions(dir.Path() / "data", fs::perms::owner_all, fs::perm_options::replace);
-    std::ofstream(dir.Path() / "data" / "server-config.json") << rules.dump();
-    ServerProcess server(args, dir.Path() / "data");
+    json shipped = json::parse(Read(MORVELITH_SERVER_DEFAULT_RULES));
+    const int64_t kShopPrice = shipped["shop"][0]["price"].get<int64_t>();
+    ASSERT_EQ(shipped["shop"][0]["shopId"], 1);
+    ServerProcess server(args, [&](json& rules) {
+        OpenLimits(rules);
+        rules["newPlayer"]["gold"] = kStartGold;
+    });
 
     struct Paid {
         int64_t cash = 0, gold = 0, purchases = 0, gifts = 0;
@@ -312,7 +383,7 @@ TEST_P(ServerLoadTest, ConcurrentClientsOfSharedPlayersKeepBalancesExact) {
             total.gifts += mine.gifts;
         });
     for (auto& t : clients) t.join();
-    ASSERT_EQ(failures, 0) << server.Log().substr(0, 4000);
+    ASSERT_EQ(failures, 0) << Unusual(server.Log());
 
     httplib::Client c(server.BaseUrl());
 
@@ -337,8 +408,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, ServerLoadTest, ::testing::Values("sqlite", "p
 TEST(ServerBinary, TwoProcessesOnOnePostgresPayEachClaimOnce) {
     MORVELITH_REQUIRE_POSTGRES();
     testing::TestDatabase db;
-    ServerProcess a({"--http", "--db", db.Url()});
-    ServerProcess b({"--http", "--db", db.Url()});
+    ServerProcess a({"--http", "--db", db.Url()}, OpenLimits);
+    ServerProcess b({"--http", "--db", db.Url()}, OpenLimits);
     httplib::Client setup(a.BaseUrl());
     setup.set_tcp_nodelay(true);  // headers and body leave in two writes
     int64_t id = Post(setup, "/login/v2", {{"userID", 0}})["id"];

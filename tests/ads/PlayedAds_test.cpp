@@ -46,7 +46,11 @@ const char* const kRewarded = "AdOverlay/Rewarded";
 
 class PlayedAdsTest : public testsupport::PuzzleTest, public ::testing::WithParamInterface<Viewer> {
 protected:
-    static void SetUpTestSuite() { server = new ServerProcess({"--http", "--debug"}); }
+    // The stored run's passed levels come from an earlier install: no pace
+    // for the gifts of a player the server has only just met.
+    static void SetUpTestSuite() {
+        server = new ServerProcess({"--http", "--debug"}, [](nlohmann::json& r) { r["limits"]["minLevelSeconds"] = 0; });
+    }
     static void TearDownTestSuite() {
         delete server;
         server = nullptr;

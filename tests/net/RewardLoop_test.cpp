@@ -45,10 +45,13 @@ class RewardLoopTest : public testsupport::PuzzleTest {
 protected:
     // A new player starts with 1900 gold: the two gifts of the pass gift
     // take it past the price the gain-prop window shows and the server
-    // charges.
+    // charges. The stored run's passed levels come from an earlier install:
+    // no pace for the gifts of a player the server has only just met.
     static void SetUpTestSuite() {
-        server = new testsupport::LocalServer(
-            {.http = true, .rules = [](nlohmann::json& rules) { rules["newPlayer"]["gold"] = 1900; }});
+        server = new testsupport::LocalServer({.http = true, .rules = [](nlohmann::json& rules) {
+                                                   rules["newPlayer"]["gold"] = 1900;
+                                                   rules["limits"]["minLevelSeconds"] = 0;
+                                               }});
     }
     static void TearDownTestSuite() {
         delete server;

@@ -55,6 +55,16 @@ int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+fs::path FolderWithRules(const fs::path& dir, const std::function<void(nlohmann::json&)>& edit) {
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+    std::ifstream in(MORVELITH_SERVER_DEFAULT_RULES);
+    nlohmann::json rules = nlohmann::json::parse(in);
+    edit(rules);
+    std::ofstream(dir / "server-config.json") << rules.dump(2);
+    return dir;
+}
+
 }  // namespace
 
 TempDir::TempDir() {
@@ -73,6 +83,10 @@ ServerProcess::ServerProcess(std::vector<std::string> args, fs::path dataDir) {
         ownDir_ = std::make_unique<TempDir>();
         dataDir = ownDir_->Path() / "data";
     }
+    Start(std::move(args), std::move(dataDir));
+}
+
+void ServerProcess::Start(std::vector<std::string> args, fs::path dataDir) {
     dataDir_ = dataDir;
     logFile_ = dataDir_.parent_path() / ("server-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".log");
     std::vector<std::string> all = {"--data-dir", dataDir_.string(), "--port", "0"};
@@ -108,6 +122,11 @@ ServerProcess::ServerProcess(std::vector<std::string> args, fs::path dataDir) {
     port_ = std::stoi(baseUrl_.substr(baseUrl_.rfind(':') + 1));
 }
 
+ServerProcess::ServerProcess(std::vector<std::string> args, const std::function<void(nlohmann::json&)>& edit)
+    : ownDir_(std::make_unique<TempDir>()) {
+    Start(std::move(args), FolderWithRules(ownDir_->Path() / "data", edit));
+}
+
 ServerProcess::~ServerProcess() { Stop(); }
 
 std::string ServerProcess::Log() const {
@@ -123,6 +142,13 @@ int ServerProcess::Stop() {
     int code = WaitExit(pid_, std::chrono::seconds(20));
     pid_ = -1;
     return code;
+}
+
+void ServerProcess::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    WaitExit(pid_, std::chrono::seconds(20));
+    pid_ = -1;
 }
 
 int ServerProcess::RunToEnd(const std::vector<std::string>& args, std::string* errText) {

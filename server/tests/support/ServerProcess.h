@@ -8,8 +8,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace morvelith::server::testing {
 
@@ -31,6 +34,9 @@ public:
     // Extra arguments after --data-dir and --port 0. With an empty dataDir the
     // server gets a fresh temporary one.
     explicit ServerProcess(std::vector<std::string> args = {}, std::filesystem::path dataDir = {});
+    // A fresh temporary folder holding the shipped rules (server-config.json)
+    // as `edit` leaves them.
+    ServerProcess(std::vector<std::string> args, const std::function<void(nlohmann::json&)>& edit);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -45,11 +51,15 @@ public:
 
     // SIGTERM, then waits; returns the exit status (128 + signal when killed).
     int Stop();
+    // SIGKILL: the process ends wherever it is.
+    void Kill();
 
     // Runs the server to its end (for refused command lines): exit status and stderr.
     static int RunToEnd(const std::vector<std::string>& args, std::string* err = nullptr);
 
 private:
+    void Start(std::vector<std::string> args, std::filesystem::path dataDir);
+
     std::unique_ptr<TempDir> ownDir_;
     std::filesystem::path dataDir_;
     std::filesystem::path logFile_;

@@ -16,7 +16,8 @@ std::string WithDatabase(const std::string& url, const std::string& db) {
     return (slash == std::string::npos ? url : url.substr(0, slash)) + "/" + db;
 }
 
-void Run(const std::string& sql) {
+// Runs `sql` on the cluster's own database; the first value of its answer.
+std::string Run(const std::string& sql) {
     PGconn* c = PQconnectdb(TestPostgresUrl()->c_str());
     if (PQstatus(c) != CONNECTION_OK) {
         std::string msg = PQerrorMessage(c);
@@ -24,11 +25,13 @@ void Run(const std::string& sql) {
         throw std::runtime_error("test cluster: " + msg);
     }
     PGresult* r = PQexec(c, sql.c_str());
-    bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
     std::string msg = PQresultErrorMessage(r);
+    std::string value = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
     PQclear(r);
     PQfinish(c);
     if (!ok) throw std::runtime_error("test cluster: " + sql + ": " + msg);
+    return value;
 }
 
 }  // namespace
@@ -44,6 +47,10 @@ TestDatabase::TestDatabase() {
     name_ = "morvelith_t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
     Run("CREATE DATABASE " + name_);
     url_ = WithDatabase(*TestPostgresUrl(), name_);
+}
+
+int TestDatabase::Connections() const {
+    return std::stoi(Run("SELECT count(*) FROM pg_stat_activity WHERE datname = '" + name_ + "'"));
 }
 
 TestDatabase::~TestDatabase() {

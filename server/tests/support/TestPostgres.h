@@ -16,6 +16,8 @@ public:
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
     const std::string& Url() const { return url_; }
+    // Connections open to this database now, from every client.
+    int Connections() const;
 
 private:
     std::string name_;

@@ -1,0 +1,66 @@
+#include "server/routes/RouteTable.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "server/routes/Account.h"
+#include "server/routes/Cashout.h"
+#include "server/routes/Domestic.h"
+#include "server/routes/Level.h"
+#include "server/routes/Operations.h"
+#include "server/routes/Referrer.h"
+#include "server/routes/TurnTable.h"
+
+namespace morvelith::server {
+namespace {
+
+// Paths as the catalogue gives them, with one leading slash: the game joins
+// B paths ("/b/...") to its base address with another one. A route whose
+// handlers are both null answers "not available yet".
+const Route kRoutes[] = {
+    // method, path, request, reply, player handler, server handler, body limit, debug only
+    {"POST", "/login/v2", &account::kLogin, &account::kLoginReply, account::Login},
+    {"POST", "/init/template", &account::kInitModel, &account::kInitModelReply, account::InitModel},
+    {"POST", "/b/game/pass", &level::kGamePass, &level::kGamePassReply, level::GamePass},
+    {"POST", "/b/receive/reward", &level::kReceiveReward, &level::kReceiveRewardReply, level::ReceiveReward},
+    {"POST", "/b/shop", &level::kGainProp, &level::kGainPropReply, level::GainProp},
+    {"POST", "/", &referrer::kInstallReferrer, nullptr, referrer::Keep},
+    {"POST", "/b/turntable", &turntable::kTurnTable},
+    {"POST", "/b/cash", &cashout::kBCash},
+    {"POST", "/b/abroad/payment", &cashout::kBPayment},
+    {"POST", "/look/ad/v2", &domestic::kLookAd},
+    {"POST", "/cash/v2", &domestic::kCash},
+    {"POST", "/cash/record/v2", &domestic::kCashRecord},
+    {"POST", "/cash/trigger/v2", &domestic::kCashTrigger},
+    {"POST", "/gold/cash", &domestic::kGoldCash},
+    {"POST", "/gold/list", &domestic::kGoldList},
+    {"POST", "/bubble/receive", &domestic::kBubble},
+    {"GET", "/config/en/GameConfig.json", nullptr, nullptr, nullptr, operations::Document},
+    {"GET", "/config/cn/GameConfig.json", nullptr, nullptr, nullptr, operations::Document},
+    {"GET", "/health", nullptr, nullptr, nullptr, operations::Health},
+    {"POST", "/debug/fault", nullptr, nullptr, nullptr, operations::DebugFault, kBodyLimit, true},
+    {"POST", "/debug/clock", nullptr, nullptr, nullptr, operations::DebugClock, kBodyLimit, true},
+};
+
+}  // namespace
+
+std::span<const Route> Routes() { return kRoutes; }
+
+std::string RoutePath(std::string_view target) {
+    target = target.substr(0, target.find('?'));
+    size_t i = 0;
+    while (i < target.size() && target[i] == '/') ++i;
+    return "/" + std::string(target.substr(i));
+}
+
+const Route* FindRoute(std::string_view method, std::string_view target) {
+    static const std::unordered_map<std::string, const Route*> byPath = [] {
+        std::unordered_map<std::string, const Route*> m;
+        for (const Route& r : kRoutes) m.emplace(std::string(r.method) + " " + std::string(r.path), &r);
+        return m;
+    }();
+    auto it = byPath.find(std::string(method) + " " + RoutePath(target));
+    return it == byPath.end() ? nullptr : it->second;
+}
+
+}  // namespace morvelith::server

@@ -1,0 +1,165 @@
+// The game and its server speak one protocol: every request class of the
+// game, serialised by the game's own code, passes the server's check for
+// its path with exactly the members the server's schema names; and every
+// member of the server's replies reaches the game's reply class, with its
+// value. A member renamed on one side only fails here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/json/JsonMapping.h"
+#include "game/net/messages/CGBubble.h"
+#include "game/net/messages/CGCash.h"
+#include "game/net/messages/CGCashRecord.h"
+#include "game/net/messages/CGCashTrigger.h"
+#include "game/net/messages/CGGoldCash.h"
+#include "game/net/messages/CGGoldList.h"
+#include "game/net/messages/CGInstallReferrer.h"
+#include "game/net/messages/CGLogin.h"
+#include "game/net/messages/CGLookAd.h"
+#include "game/net/messages/GCLogin.h"
+#include "game/net/messages/b/CGBCash.h"
+#include "game/net/messages/b/CGBPayment.h"
+#include "game/net/messages/b/CGGainProp.h"
+#include "game/net/messages/b/CGGamePass.h"
+#include "game/net/messages/b/CGInitModel.h"
+#include "game/net/messages/b/CGReceiveReward.h"
+#include "game/net/messages/b/CGTurnTable.h"
+#include "game/net/messages/b/GCGainProp.h"
+#include "game/net/messages/b/GCGamePass.h"
+#include "game/net/messages/b/GCInitModel.h"
+#include "game/net/messages/b/GCReceiveReward.h"
+#include "server/GameService.h"
+#include "server/routes/RouteTable.h"
+#include "server/tests/support/ServerProcess.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using nlohmann::json;
+using morvelith::server::FindRoute;
+using morvelith::server::Route;
+
+class ServerAgreementTest : public testsupport::EngineTest {};
+
+// The route a request reaches: the transport joins its path to the base
+// address with a "/" (so B paths arrive as "//b/...").
+const Route* RouteOf(const vesk::CGBase& request) { return FindRoute("POST", "/" + request.path); }
+
+TEST_F(ServerAgreementTest, EveryRequestOfTheGameIsWhatTheServerChecksForItsPath) {
+    std::vector<std::shared_ptr<vesk::CGBase>> requests = {
+        std::make_shared<vesk::CGLogin>(),
+        std::make_shared<vesk::CGLookAd>(-1),
+        std::make_shared<vesk::CGCash>(),
+        std::make_shared<vesk::CGCashRecord>(),
+        std::make_shared<vesk::CGCashTrigger>(1.5f, "account", "123", "name"),
+        std::make_shared<vesk::CGGoldCash>("account", "123", "name"),
+        std::make_shared<vesk::CGGoldList>(500, 1),
+        std::make_shared<vesk::CGBubble>(),
+        std::make_shared<CGGamePass>(),
+        std::make_shared<CGGainProp>(1),
+        std::make_shared<CGReceiveReward>(int(RewardType::Coin), 3),
+        std::make_shared<vesk::CGMessage::B::CGTurnTable>(),
+        std::make_shared<CGBCash>(),
+        std::make_shared<CGBPayment>(),
+        std::make_shared<CGInitModel>(4, 0),
+        std::make_shared<vesk::CGInstallReferrer>(),
+    };
+    std::set<const Route*> covered;
+    for (const auto& request : requests) {
+        SCOPED_TRACE(std::string(request->FullName()));
+        const Route* route = RouteOf(*request);
+        ASSERT_TRUE(route && route->request) << "no route for \"" << request->path << "\"";
+        EXPECT_EQ(route->request->name, request->FullName());
+        json body = json::parse(request->Body());
+        EXPECT_EQ(route->request->Check(body), "");
+        auto difference = route->request->Compare(body);
+        EXPECT_EQ(difference.unknown, std::vector<std::string>{}) << "sent, and not in the server's schema";
+        EXPECT_EQ(difference.missing, std::vector<std::string>{}) << "in the server's schema, and not sent";
+        if (route->reply) {
+            EXPECT_EQ(route->reply->name, request->GetReceiveType());
+        }
+        covered.insert(route);
+    }
+    for (const Route& route : morvelith::server::Routes()) {
+        if (!route.request) continue;
+        EXPECT_TRUE(covered.count(&route)) << route.path << ": no request of the game goes there";
+    }
+}
+
+// Every member of `sent` (and of the records in it) is in `kept` with the
+// same value: what the game's class kept of the reply, written back.
+void ExpectKept(const json& sent, const json& kept, const std::string& where) {
+    if (sent.is_object()) {
+        ASSERT_TRUE(kept.is_object()) << where;
+        for (const auto& [key, value] : sent.items()) {
+            ASSERT_TRUE(kept.contains(key)) << where << "." << key << ": the game has no such member";
+            ExpectKept(value, kept[key], where + "." + key);
+        }
+    } else if (sent.is_array()) {
+        ASSERT_TRUE(kept.is_array() && kept.size() == sent.size()) << where;
+        for (size_t i = 0; i < sent.size(); ++i) ExpectKept(sent[i], kept[i], where + "[" + std::to_string(i) + "]");
+    } else if (sent.is_number()) {
+        ASSERT_TRUE(kept.is_number()) << where;
+        EXPECT_NEAR(kept.get<double>(), sent.get<double>(), 1e-6 * std::max(1.0, std::abs(sent.get<double>()))) << where;
+    } else {
+        EXPECT_EQ(kept, sent) << where;
+    }
+}
+
+template <typename Reply>
+void ExpectReplyKept(const std::string& text, const std::string& name) {
+    json sent = json::parse(text, nullptr, false);
+    ASSERT_TRUE(sent.is_object()) << name << ": " << text;
+    Reply reply;
+    ASSERT_TRUE(engine::json::Parse(text, reply)) << name;
+    ExpectKept(sent, json::parse(engine::json::Serialize(reply)), name);
+}
+
+TEST_F(ServerAgreementTest, EveryMemberOfTheServersRepliesReachesTheGamesReplyClass) {
+    using namespace morvelith::server;
+    morvelith::server::testing::TempDir dir;
+    auto store = Store::Open((dir.Path() / "store.sqlite").string());
+    ServerRules rules = ServerRules::FromFile(MORVELITH_SERVER_DEFAULT_RULES);
+    rules.limits.passCooldownMs = rules.limits.minLevelMs = 0;
+    rules.newPlayerCountry = 1;  // a country with pay types, so every record is in a reply
+    ServerClock clock;
+    GameService service(*store, rules, clock);
+    int64_t id = 0;
+    auto send = [&](vesk::CGBase& request) {
+        request.userID = id;
+        ServiceReply r = service.HandlePost({"/" + request.path, request.Body(), "agreement", "com.test", "127.0.0.1"});
+        EXPECT_EQ(r.status, 200) << request.path;
+        return r.body;
+    };
+
+    vesk::CGLogin login;
+    std::string loginText = send(login);
+    ExpectReplyKept<vesk::GCLogin>(loginText, "GCLogin");
+    id = json::parse(loginText)["id"];
+    // The records inside the login's JSON texts.
+    std::string extras = json::parse(loginText)["turntableExtraList"];
+    json keptExtras = json::array();
+    for (const auto& e : vesk::GCLogin::GetTurnTableExtras(extras)) keptExtras.push_back(json::parse(engine::json::Serialize(e)));
+    ExpectKept(json::parse(extras), keptExtras, "GCLogin.turntableExtraList");
+
+    for (int model : {1, 4}) {
+        CGInitModel catalogue(model, 0);
+        ExpectReplyKept<GCInitModel>(send(catalogue), "GCInitModel " + std::to_string(model));
+    }
+    CGGamePass pass;
+    ExpectReplyKept<GCGamePass>(send(pass), "GCGamePass");
+    CGReceiveReward cash(int(RewardType::Cash), 0), gift(int(RewardType::Coin), 1);
+    ExpectReplyKept<GCReceiveReward>(send(cash), "GCReceiveReward cash");
+    ExpectReplyKept<GCReceiveReward>(send(gift), "GCReceiveReward gift");
+    CGGainProp prop(1);
+    ExpectReplyKept<GCGainProp>(send(prop), "GCGainProp");
+}
+
+}  // namespace
