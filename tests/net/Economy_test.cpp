@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/input/TestInput.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/GameConfig.h"
 #include "engine/ui/InputField.h"
 #include "game/frame/uiframework/GameUIManager.h"
 #include "game/net/messages/b/CGBCash.h"
@@ -97,6 +99,9 @@ protected:
         ASSERT_TRUE(claim) << server->Log();
         ASSERT_TRUE(TestInput::Click(claim->view()->getBtn->gameObject()));
         ASSERT_TRUE(FramesUntil([&] { return !claim->isOpen(); }, 10, 0.02f));
+        // The server's level-pass cooldown, on its own clock.
+        const int cooldown = VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket;
+        ASSERT_TRUE(server->Debug("/debug/clock", nlohmann::json{{"advanceSeconds", cooldown}}.dump()));
     }
     // The player's order of `cashId`, asked for again (its details).
     const LoopDownModel* Refresh(Abroad2Manager* abroad, int cashId) {

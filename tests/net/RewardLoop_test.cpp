@@ -144,6 +144,8 @@ TEST_F(RewardLoopTest, MovesOpenTheMoneyWindowWhoseClaimsReachTheServerOncePerCo
             EXPECT_EQ(Passes(), 1) << "within the cooldown";
         }
         ASSERT_TRUE(RunUntil([this] { return game()->ispopred; }, cooldown + 1));
+        // The server keeps the same cooldown on its own clock.
+        ASSERT_TRUE(server->Debug("/debug/clock", nlohmann::json{{"advanceSeconds", int(cooldown)}}.dump()));
     }
 }
 
