@@ -15,7 +15,9 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/render/FrameRenderer.h"
+#include "game/net/CGBase.h"
 #include "game/puzzle/GameManager.h"
+#include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/puzzle/bot/PuzzleBot.h"
 
 namespace morvelith {
@@ -74,7 +76,12 @@ int RunBot(const Options& options) {
             std::fprintf(stderr, "morvelith: the bot stopped making progress\n");
             rc = 1;
         }
-        std::printf("bot: levels won %d, final score %d\n", bot.levelsWon(), score);
+        // The balances the server gave (their stored mirror; 0 without a login).
+        Abroad2Manager* abroad = Abroad2Manager::IsInstantiated() ? Abroad2Manager::Instance() : nullptr;
+        const std::string money = abroad ? abroad->MoneyText(vesk::CGBase::GetPlayerMoney())
+                                         : vesk::CGBase::MoneyText(vesk::CGBase::GetPlayerMoney());
+        std::printf("bot: levels won %d, final score %d, money %s, gold %d\n", bot.levelsWon(), score, money.c_str(),
+                    vesk::CGBase::GetPlayerGold());
         std::fflush(stdout);
         rc = session.Finish(rc);
     }

@@ -8,12 +8,14 @@
 #include <cstdio>
 
 #include "app/AppSession.h"
+#include "app/DebugWindow.h"
 #include "app/DesktopAds.h"
 #include "app/TapScript.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/TestInput.h"
 #include "engine/net/Http.h"
 #include "engine/render/FrameRenderer.h"
@@ -40,10 +42,12 @@ int RunHeadless(const Options& options) {
     UseHeadlessAdPlayer(options);
     if (!AppSession::LoadFirstScene(options.scene)) return 1;
     if (!options.showAd.empty()) StartDebugAd(options.showAd);
+    if (!options.showWindow.empty()) StartDebugWindow(options.showWindow);
     const float dt = 1.0f / 60.0f;
     TapScript taps(options.taps, {[](engine::Vector2 at) { engine::input::TestInput::ClickAt(at); },
                                   [](engine::input::KeyCode key) { engine::input::TestInput::PressKey(key); },
-                                  [](engine::Vector2 at, float n) { engine::input::TestInput::Scroll(at, n); }});
+                                  [](engine::Vector2 at, float n) { engine::input::TestInput::Scroll(at, n); },
+                                  [](const std::string& text) { engine::input::Input::FeedText(text); }});
     while (taps.state() == TapScript::State::Running) {
         Frame(dt);
         if (taps.Step() == TapScript::State::Failed) return session.Finish(1);

@@ -30,13 +30,17 @@ const char* UsageText() {
     return "usage: morvelith [--headless] [--frames N | --seconds S] [--screenshot FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--speed X] [--device FILE] [--lang TAG]\n"
            "                 [--bot [--levels N]] [--demo | --scene NAME]\n"
-           "                 [--tap PATH|move|moves|wait:S|key:NAME|wheel:N|blur|focus]... [--renderer software|accelerated] [--stats]\n"
+           "                 [--tap PATH|move|moves|wait:S|key:NAME|wheel:N|type:TEXT|blur|focus]...\n"
+           "                 [--renderer software|accelerated] [--stats]\n"
            "                 [--ads watch|skip|fail|none] [--show-ad rewarded|interstitial|banner|mrec]\n"
+           "                 [--show-window NAME[:AMOUNT]]\n"
            "                 [--server URL] [--ca FILE] [--offline]\n"
            "  --ads      full-screen ads: the headless player watches them to the end (watch,\n"
            "             the default) or closes them at once (skip); fail: every show fails;\n"
            "             none: no ad ever fills. In the window you close ads yourself.\n"
-           "  --show-ad  debug: shows one ad of that kind as soon as it has loaded.\n";
+           "  --show-ad  debug: shows one ad of that kind as soon as it has loaded.\n"
+           "  --show-window  debug: opens that reward window (a claim window for AMOUNT) once\n"
+           "             the reward layer has logged in.\n";
 }
 
 bool KeyFromName(const std::string& name, engine::input::KeyCode& out) {
@@ -122,6 +126,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.showAd)) return false;
             if (o.showAd != "rewarded" && o.showAd != "interstitial" && o.showAd != "banner" && o.showAd != "mrec")
                 return error = "--show-ad wants rewarded, interstitial, banner or mrec, not " + o.showAd, false;
+        } else if (a == "--show-window") {
+            if (!value(o.showWindow)) return false;
+            if (o.showWindow.empty() || o.showWindow[0] == ':')
+                return error = "--show-window wants a reward window's class name", false;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--server") {

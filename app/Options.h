@@ -40,6 +40,9 @@ struct Options {
     std::string ads;
     // Debug: rewarded, interstitial, banner or mrec shown once loaded.
     std::string showAd;
+    // Debug: a reward window (its class name, and for a claim window the
+    // amount after ":") opened once the reward layer has logged in.
+    std::string showWindow;
     // The configuration server's base address (scheme, host, port); empty:
     // the one the app configuration's address pattern names.
     std::string server;

@@ -14,6 +14,7 @@
 #include "engine/input/TestInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "game/puzzle/board/Cat.h"
 #include "game/puzzle/GameManager.h"
 #include "game/puzzle/bot/PuzzleBot.h"
@@ -37,6 +38,14 @@ TapScript::Tapped TapScript::TryTap(const std::string& tap) {
         engine::input::KeyCode key = engine::input::KeyCode::None;
         if (!KeyFromName(tap.substr(4), key)) return Tapped::NotYet;  // names are checked by the options
         sender_.key(key);
+        return Tapped::Done;
+    }
+    if (tap.rfind("type:", 0) == 0) {
+        // Into the field a click before focused; not before it has focus.
+        bool focused = false;
+        for (auto* field : engine::FindObjectsOfType<engine::ui::InputField>()) focused = focused || field->isFocused();
+        if (!focused || !sender_.text) return Tapped::NotYet;
+        sender_.text(tap.substr(5));
         return Tapped::Done;
     }
     if (tap == "blur" || tap == "focus") {

@@ -17,6 +17,7 @@ public:
         std::function<void(engine::Vector2)> click;  // at a screen point
         std::function<void(engine::input::KeyCode)> key;
         std::function<void(engine::Vector2, float)> wheel;  // notches at a screen point
+        std::function<void(const std::string&)> text;  // typed into the focused field
     };
     enum class State { Running, Done, Failed };
 

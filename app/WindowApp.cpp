@@ -6,6 +6,7 @@
 #include "app/AppSession.h"
 #include "app/DesktopAds.h"
 #include "app/HeadlessDemo.h"
+#include "app/DebugWindow.h"
 #include "app/TapScript.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -27,6 +28,7 @@ int RunWindow(const Options& options) {
     engine::platform::Window::Connect();
     if (!AppSession::LoadFirstScene(options.scene)) return 1;
     if (!options.showAd.empty()) StartDebugAd(options.showAd);
+    if (!options.showWindow.empty()) StartDebugWindow(options.showWindow);
     engine::platform::WindowOptions wo;
     wo.accelerated = options.renderer == "accelerated";
     wo.stats = options.stats;
@@ -48,7 +50,8 @@ int RunWindow(const Options& options) {
     engine::platform::Window* w = window.get();
     TapScript taps(options.taps, {[w](engine::Vector2 at) { w->PushClick(at); },
                                   [w](engine::input::KeyCode key) { w->PushKey(key); },
-                                  [w](engine::Vector2 at, float n) { w->PushWheel(at, n); }});
+                                  [w](engine::Vector2 at, float n) { w->PushWheel(at, n); },
+                                  [w](const std::string& text) { w->PushText(text); }});
     float tapsDoneAt = taps.state() == TapScript::State::Done ? 0.0f : -1.0f;
     window->onFrame = [&] {
         const int64_t frames = window->counters().frames;

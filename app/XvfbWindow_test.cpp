@@ -19,6 +19,7 @@
 
 #include "engine/Application.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/LocalServer.h"
 
 namespace {
 
@@ -152,6 +153,31 @@ TEST(XvfbWindow, TheWheelTheKeysAndTheBackKeyInTheWindow) {
     const float gameTime = std::stof(r.out.substr(r.out.find("game time ", end) + 10));
     const float escapedAt = std::stof(r.out.substr(r.out.find(" at ", lastEscape) + 4));
     EXPECT_LT(gameTime - escapedAt, 5) << "the bare title's back key quit, not the 30 s\n" << r.out;
+}
+
+// A move asks for the level pass; the money window it opens is claimed by
+// a click in the window, and the server pays it.
+TEST(XvfbWindow, AMoneyClaimInTheWindow) {
+    const std::string xvfb = FindXvfb();
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb display(xvfb);
+    ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
+    testsupport::LocalServer server({.http = true});
+
+    const fs::path data = fs::path(engine::Application::persistentDataPath) / "app-xvfb" / "claim";
+    fs::remove_all(data);
+    const std::string taps =
+        "--tap Canvas/StartPanel/play --tap move --tap UIFramework/GameUIManager/UIRoot/Abroad2GetMoneyWindow/Content/get";
+    const testsupport::ProcessResult r =
+        testsupport::RunGameWith("DISPLAY=" + display.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+                                 "--seed 3 --server " + server.BaseUrl() + " " + taps + " --seconds 2 --data-dir '" +
+                                     data.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(r.out.find("running headless"), std::string::npos) << "no window was opened\n" << r.out;
+    EXPECT_NE(r.out.find("receiveGamePass: unclaimedRed "), std::string::npos) << r.out;
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("POST //b/receive/reward player=1 "), std::string::npos) << log;
+    EXPECT_EQ(log.find("notice"), std::string::npos) << "every request served\n" << log;
 }
 
 // Ten shuffles use up the prop; one more opens the gain-prop window, whose

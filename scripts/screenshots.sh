@@ -54,8 +54,6 @@ shot keyboard "$work/keys" "${play[@]}" --tap Window/ContinueWindow/Content/cont
 shot settings "$work/settings" "${play[@]}" --tap move --tap Canvas/PropPanel/frame/top/setting --seconds 0.8
 shuffles=()
 for _ in $(seq 10); do shuffles+=(--tap Canvas/PropPanel/frame/props/random); done
-shot gain-prop "$work/gain" "${play[@]}" "${shuffles[@]}" --tap wait:3 --tap Canvas/PropPanel/frame/props/random \
-    --seconds 0.8
 # A run with a score to go on with: the bot wins level 1 first.
 "$app" --headless --bot --levels 1 --data-dir "$work/continue" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
 shot continue "$work/continue" "${play[@]}" --seconds 0.8
@@ -73,3 +71,63 @@ shot ad-rewarded "$work/ad-rewarded" "${play[@]}" "${shuffles[@]}" --tap wait:3 
     --tap Canvas/PropPanel/frame/props/random --tap Window/GainPropWindow/Content/ad --seconds 2
 shot ad-interstitial "$work/ad-interstitial" --show-ad interstitial --seconds 2.65
 shot ad-banner "$work/ad-banner" "${play[@]}" --seconds 4
+
+# The reward screens, against local servers whose rules for a new player
+# differ per picture (money and gold to start with, the country). The orders,
+# which the server does not place yet, and the bubbles taken come from a
+# stand-in in front of one of them (scripts/stage-server.py, Python 3).
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+rewards_server() {  # name, python statement editing the rules `r`; prints the address
+    local dir="$work/$1"
+    mkdir -p "$dir" && chmod 700 "$dir"
+    python3 - "$dir/server-config.json" "$2" <<'PY'
+import json, sys
+r = json.load(open("server/server-config.json"))
+exec(sys.argv[2])
+json.dump(r, open(sys.argv[1], "w"), indent=2)
+PY
+    "$server" --data-dir "$dir" --port 0 --http --debug >"$dir.out" 2>"$dir.log" &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$dir.out" ] && break; sleep 0.1; done
+    head -1 "$dir.out" | awk '{print $NF}'
+}
+little=$(rewards_server little 'r["newPlayer"].update(cash="0.60", gold=1900)')
+enough=$(rewards_server enough 'r["newPlayer"].update(cash="1.50", gold=6000)')
+indonesia=$(rewards_server indonesia 'r["newPlayer"].update(cash="6.00", country=1)')
+cat >"$work/stage.json" <<'JSON'
+{"orders": [{"cashId": 1, "id": 0, "ad": 1, "st": 1, "surplus": 7140, "type": 0},
+            {"cashId": 2, "id": 4, "ad": 0, "st": 0, "surplus": 0, "type": 4},
+            {"cashId": 4, "id": 1, "ad": 2, "st": 0, "surplus": 0, "type": 2}]}
+JSON
+python3 scripts/stage-server.py "$enough" "$work/stage.url" "$work/stage.json" 2>"$work/stage.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/stage.url" ] && break; sleep 0.1; done
+staged=$(cat "$work/stage.url")
+ui=UIFramework/GameUIManager/UIRoot
+money=(--tap "$ui/Abroad2AutoWindow/Content/moneyPlane")
+gold=(--tap "$ui/Abroad2AutoWindow/Content/coinPlane")
+shot overlay "$work/overlay" --server "$little" "${play[@]}" --seconds 3.5
+shot gain-prop "$work/gain" --server "$little" "${play[@]}" "${shuffles[@]}" --tap wait:3 \
+    --tap Canvas/PropPanel/frame/props/random --seconds 0.8
+shot claim-money "$work/claim-money" --server "$little" "${play[@]}" --tap move --tap wait:3 --seconds 0.5
+shot claim-money-exchange "$work/claim-exchange" --server "$enough" "${play[@]}" --tap move --tap wait:3 --seconds 0.5
+shot claim-coin "$work/claim-coin" --server "$little" --show-window Abroad2GetCoinWindow:120 --seconds 2
+shot bubble "$work/bubble" --server "$staged" "${play[@]}" --tap wait:101 \
+    --tap "$ui/Abroad2AutoWindow/Content/bubbleBox/bubble" --tap wait:3 \
+    --tap "$ui/Abroad2BubbleWindow/Content/cards/card2" --tap wait:7 \
+    --tap "$ui/Abroad2BubbleWindow/Content/cards/card4" --tap wait:7 --seconds 1
+shot cash-money "$work/cash-money" --server "$staged" "${money[@]}" --seconds 1
+shot cash-coin "$work/cash-coin" --server "$staged" "${gold[@]}" --seconds 1
+shot order-account "$work/order-account" --server "$enough" "${gold[@]}" \
+    --tap "$ui/Abroad2CoinCashWindow/Content/list/CoinCashItem(Clone)/buy" \
+    --tap "$ui/Abroad2CashOrderWindow/Content/account" --tap type:player@wallet.example \
+    --tap "$ui/Abroad2CashOrderWindow/Content/accountAgain" --tap type:player@wallet.example --seconds 0.5
+shot order-paytype "$work/order-paytype" --server "$indonesia" "${money[@]}" \
+    --tap "$ui/Abroad2MoneyCashWindow/Content/list/MoneyCashItem(Clone)/buy" \
+    --tap "$ui/Abroad2TrueCashOrderWindow/Content/rows/name" --tap "type:Sari Dewi" \
+    --tap "$ui/Abroad2TrueCashOrderWindow/Content/rows/phone" --tap type:81234567 --seconds 0.5
+shot order-step0 "$work/order-step0" --server "$staged" "${money[@]}" \
+    --tap "$ui/Abroad2MoneyCashWindow/Content/list/MoneyCashItem(Clone)/detail" --seconds 1
+shot order-failed "$work/order-failed" --server "$staged" "${gold[@]}" \
+    --tap "$ui/Abroad2CoinCashWindow/Content/list/CoinCashItem(Clone)/detail" --seconds 1

@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "game/net/CGBase.h"
 #include "game/puzzle/windows/GainPropData.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/LocalServer.h"
@@ -73,16 +77,28 @@ std::optional<std::string> Pref(const std::string& dataDir, const std::string& k
     return value;
 }
 
+// What the server answers a login of the device that used `dataDir`.
+nlohmann::json DeviceLogin(const testsupport::LocalServer& server, const std::string& dataDir) {
+    const auto udid = Pref(dataDir, "__CommonUtils_UDID___");
+    if (!udid) return nullptr;
+    engine::net::Request login = engine::net::Request::Post(server.BaseUrl() + "/login/v2", R"({"userID":0})");
+    login.Header("deviceudid", *udid);
+    auto answer = engine::net::Http::FetchBlocking(std::move(login));
+    return answer.ok() ? nlohmann::json::parse(answer.body, nullptr, false) : nlohmann::json();
+}
+
 // A headless player against the server on a free port: four moves within
-// two cooldowns ask for the game pass twice and both answers reach the
-// game; after the first level a shuffle bought at the price the window
-// shows is paid on the server and in the stored mirror.
+// two cooldowns ask for the game pass twice, both answers reach the game
+// and open the money window, closed each time (the cooldown starts then);
+// after the first level a shuffle bought at the price the window shows is
+// paid on the server and in the stored mirror.
 TEST(GameWithServer, APlayersMovesAndPurchaseReachTheServer) {
     testsupport::LocalServer server(
         {.rules = [](nlohmann::json& rules) { rules["newPlayer"]["gold"] = GainPropData::kPrice; }});
     const int cooldown = nlohmann::json::parse(server.Document())["configs"][0]["popRedPacket"].get<int>();
-    std::string taps = "--tap Canvas/StartPanel/play --tap move --tap move --tap wait:" +
-                       std::to_string(cooldown + 1) + " --tap move --tap move" +
+    const std::string closeMoney = " --tap UIFramework/GameUIManager/UIRoot/Abroad2GetMoneyWindow/Content/close";
+    std::string taps = "--tap Canvas/StartPanel/play --tap move" + closeMoney + " --tap move --tap wait:" +
+                       std::to_string(cooldown + 1) + " --tap move" + closeMoney + " --tap move" +
                        " --tap Window/PassGiftBagWindow/Content/close";
     for (int i = 0; i < 10; ++i) taps += " --tap Canvas/PropPanel/frame/props/random";  // none left then
     taps += " --tap wait:3 --tap Canvas/PropPanel/frame/props/random --tap Window/GainPropWindow/Content/shop";
@@ -100,13 +116,7 @@ TEST(GameWithServer, APlayersMovesAndPurchaseReachTheServer) {
     EXPECT_EQ(Pref(data, "PlayerId"), "1");
     EXPECT_EQ(Pref(data, "randomCount"), "1") << "the prop bought";
     EXPECT_EQ(Pref(data, "1PlayerGold"), "0") << "the price taken from the mirror";
-    const auto udid = Pref(data, "__CommonUtils_UDID___");
-    ASSERT_TRUE(udid);
-    engine::net::Request login = engine::net::Request::Post(server.BaseUrl() + "/login/v2", R"({"userID":1})");
-    login.Header("deviceudid", *udid);
-    auto answer = engine::net::Http::FetchBlocking(std::move(login));
-    ASSERT_TRUE(answer.ok()) << answer.error;
-    EXPECT_EQ(nlohmann::json::parse(answer.body, nullptr, false)["currentGold"], 0) << "and on the server";
+    EXPECT_EQ(DeviceLogin(server, data)["currentGold"], 0) << "and on the server";
 }
 
 TEST(GameWithServer, BadServerFlagsAreRefused) {
@@ -121,3 +131,31 @@ TEST(GameWithServer, BadServerFlagsAreRefused) {
 }
 
 }  // namespace
+
+// The bot plays the economy: every money window that opens is claimed; its
+// last line holds the balances, and the server answers the same to a later
+// login of that device. Each claim went through the video gate and was
+// counted there.
+TEST(GameWithServer, TheBotClaimsEveryRewardAndEndsWithTheServersBalances) {
+    testsupport::LocalServer server({.http = true});
+    const std::string data = Folder("run-bot");
+    auto r = RunGame("--headless --bot --levels 3 --data-dir '" + data + "' --server " + server.BaseUrl());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const size_t at = r.out.rfind("bot: levels won 3, final score ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    char money[32] = {};
+    int gold = -1;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + r.out.find(", money ", at), ", money %31[0-9.], gold %d", money, &gold), 2)
+        << r.out.substr(at);
+    std::ifstream logFile(data + "/log.txt");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    const int claims = Count(log, "Network Send====GCReceiveReward");
+    EXPECT_GE(claims, 1) << "three levels open the money window";
+    EXPECT_EQ(Pref(data, "REWARD_AD_COUNT"), std::to_string(claims));
+    EXPECT_GT(std::stod(money), 0);
+
+    const nlohmann::json player = DeviceLogin(server, data);
+    ASSERT_TRUE(player.is_object());
+    EXPECT_EQ(vesk::CGBase::MoneyText(player["sumCash"].get<double>()), money);
+    EXPECT_EQ(player["currentGold"], gold);
+}

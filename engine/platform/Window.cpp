@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -224,6 +225,23 @@ bool Window::PushClick(Vector2 screen) {
         e.button.x = x;
         e.button.y = y;
         if (SDL_PushEvent(&e) < 0) return false;
+    }
+    return true;
+}
+
+bool Window::PushText(const std::string& text) {
+    // One event holds a few bytes: whole UTF-8 characters per event.
+    size_t at = 0;
+    while (at < text.size()) {
+        SDL_Event e{};
+        e.text.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(impl_->window);
+        size_t end = std::min(text.size(), at + sizeof(e.text.text) - 1);
+        while (end > at && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        if (end == at) return false;
+        std::memcpy(e.text.text, text.data() + at, end - at);
+        if (SDL_PushEvent(&e) < 0) return false;
+        at = end;
     }
     return true;
 }

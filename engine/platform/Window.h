@@ -68,6 +68,8 @@ public:
     // The mouse wheel turned `notches` over the screen point (y < 0: toward
     // the user), as a window-system event.
     bool PushWheel(Vector2 screen, float notches);
+    // Typed text, as the window system's text events.
+    bool PushText(const std::string& text);
 
     // FrameHost
     void PumpEvents() override;

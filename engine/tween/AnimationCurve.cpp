@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonReader.h"
+
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> k, CurveInterpolation mode)
@@ -75,6 +77,18 @@ void from_json(const nlohmann::json& j, AnimationCurve& c) {
     }
     std::stable_sort(c.keys.begin(), c.keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+bool ReadJson(const nlohmann::json& j, AnimationCurve& c, json::JsonReader& reader) {
+    if (!j.is_object() && !j.is_array()) return reader.Problem("expected a curve: {\"keys\": [...]} or a list of keys");
+    try {
+        AnimationCurve read;
+        from_json(j, read);
+        c = std::move(read);
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        return reader.Problem(std::string("not a curve: ") + e.what());
+    }
 }
 
 }  // namespace engine

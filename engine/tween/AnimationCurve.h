@@ -45,5 +45,10 @@ public:
 // members keep their defaults.
 void to_json(nlohmann::json& j, const AnimationCurve& c);
 void from_json(const nlohmann::json& j, AnimationCurve& c);
+namespace json {
+class JsonReader;
+}
+// The same form as a template field (a bubble's pulse).
+bool ReadJson(const nlohmann::json& j, AnimationCurve& c, json::JsonReader& reader);
 
 }  // namespace engine

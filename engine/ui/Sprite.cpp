@@ -90,4 +90,16 @@ void FieldIO<ui::SpritePtr>::Read(ui::SpritePtr& field, const nlohmann::json& j,
     field = ui::Sprite::Load(j.get<std::string>());
     if (!field) ctx.Warn(name, "no sprite \"" + j.get<std::string>() + "\"");
 }
+
+void FieldIO<std::vector<ui::SpritePtr>>::Read(std::vector<ui::SpritePtr>& field, const nlohmann::json& j,
+                                               BuildContext& ctx, const std::string& name) {
+    if (j.is_null()) return;
+    if (!j.is_array()) {
+        ctx.Warn(name, "a sprite list is an array of resource path strings");
+        return;
+    }
+    field.assign(j.size(), nullptr);
+    for (size_t i = 0; i < j.size(); ++i)
+        FieldIO<ui::SpritePtr>::Read(field[i], j[i], ctx, name + "[" + std::to_string(i) + "]");
+}
 }  // namespace engine::detail

@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Math.h"
@@ -43,5 +44,11 @@ namespace engine::detail {
 template <>
 struct FieldIO<ui::SpritePtr> {
     static void Read(ui::SpritePtr& field, const nlohmann::json& j, BuildContext& ctx, const std::string& name);
+};
+// A list of them: ["Sprites1/r", "Sprites1/g"] (a missing one stays null).
+template <>
+struct FieldIO<std::vector<ui::SpritePtr>> {
+    static void Read(std::vector<ui::SpritePtr>& field, const nlohmann::json& j, BuildContext& ctx,
+                     const std::string& name);
 };
 }  // namespace engine::detail

@@ -59,8 +59,9 @@ PuzzleHooks StartupHooks() {
     };
     hooks.playerLevel = [] { return GameManager::IsInstantiated() ? GameManager::Instance()->level() : 0; };
     hooks.showRewardVideo = [](const std::string& position, std::function<void(VeskGames::ad::AdInfo*)> onClose,
-                               bool needTips) {
-        return PuzzleADManager::Instance()->ShowRewardVideo(position, std::move(onClose), needTips);
+                               bool needTips, std::function<void()> ended) {
+        return PuzzleADManager::Instance()->ShowRewardVideoBase(position, nullptr, std::move(onClose), needTips,
+                                                                std::move(ended));
     };
     hooks.showInterstitial = [](const std::string& position, std::function<void()> onClose) {
         return PuzzleADManager::Instance()->ShowInterstitialVideo(position, std::move(onClose));
@@ -474,9 +475,11 @@ void GameManager::receiveGamePass(vesk::GCBase* gcBase) {
         return;
     }
     engine::Ref<GameManager> self = this;
-    // The money window's close hands the cycle to its cooldown.
+    // The money window's close (by claim or by close) hands the cycle to its
+    // cooldown, through the reward layer's listener.
     Abroad2Manager::Instance()->receiveGamePass(*pass, [self] {
-        if (self) self->ReLoadTime();
+        if (Abroad2Manager::redPacketListener) Abroad2Manager::redPacketListener->onCloseWaitOpen();
+        else if (self) self->ReLoadTime();
     });
 }
 

@@ -26,6 +26,8 @@
 #include "game/puzzle/board/StarsShow.h"
 #include "game/puzzle/windows/StartPanel.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
+#include "game/frame/uiframework/GameUIManager.h"
+#include "game/rewards/overseas/Abroad2GetMoneyWindow.h"
 #include "tests/support/FakeGameServer.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
@@ -270,6 +272,13 @@ TEST_F(GameManagerTest, NoMoveCountdownIsTwoHundredFixedStepsAndAPropExtendsIt) 
     Frames(300, 0.02f);
     EXPECT_FALSE(g->isGameOver);
     g->isAD = false;
+    // So does an open reward claim window: no level ends behind it.
+    Abroad2Manager::Instance()->unclaimedRewardNum = 0.25;
+    auto* ui = vesk::uiframework::GameUIManager::GetInstance();
+    ASSERT_TRUE(ui->OpenUI<Abroad2GetMoneyWindow>());
+    Frames(300, 0.02f);
+    EXPECT_FALSE(g->isGameOver);
+    ui->CloseUI<Abroad2GetMoneyWindow>();
     const float released = engine::Time::time;
     ASSERT_TRUE(RunUntil([&] { return g->isGameOver; }, 5));
     EXPECT_NEAR(engine::Time::time - released, 4.0f, 0.03f);
@@ -356,11 +365,16 @@ TEST_F(GameManagerTest, GamePassRequestCycle) {
     show->Pop(0 * 16 + 9);
     ASSERT_TRUE(RunUntil([&] { return !g->ispopred; }, 2));
     EXPECT_FALSE(g->corSaret);
-    // The answer opens the money window, which in this form closes at once:
-    // its close starts the cooldown of popRedPacket seconds.
-    ASSERT_TRUE(FramesUntil([&] { return g->corSaret; }, 10, 0.02f));
+    // The answer opens the money window; the cooldown of popRedPacket
+    // seconds starts when it closes.
+    auto* ui = vesk::uiframework::GameUIManager::GetInstance();
+    ASSERT_TRUE(FramesUntil([&] { return ui->GetUI<Abroad2GetMoneyWindow>() != nullptr; }, 10, 0.02f));
     EXPECT_EQ(abroad->currType, RewardType::Cash);
     EXPECT_EQ(abroad->unclaimedRewardNum, 1.5);
+    Frames(100, 0.02f);
+    EXPECT_FALSE(g->corSaret) << "no cooldown while the window is open";
+    ui->GetUI<Abroad2GetMoneyWindow>()->OnCloseBtn();
+    EXPECT_TRUE(g->corSaret);
     ASSERT_EQ(fake.Count("/b/game/pass"), 1);
     EXPECT_EQ(fake.Requests().back().body, R"({"userID":1})");
     Frames(VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket * 50 - 2, 0.02f);

@@ -81,7 +81,7 @@ TEST_F(CashManagerLoginTest, AFailedCountryCatalogueIsAskedForAgainAndTheLoginFo
     Abroad2Manager* abroad = Abroad2Manager::Instance();
     abroad->StartServer({server->BaseUrl()});
     ASSERT_TRUE(FramesUntil([&] { return abroad->isLoginSuccess; })) << ServerLog();
-    EXPECT_EQ(CountLogged("Network Send====GCInitModel"), 3);
+    EXPECT_EQ(CountLogged("Network Send====GCInitModel"), 3 + 1) << "three for the countries, then the pages";
 
     Fault(R"({"path":"/init/template","kind":"notice","text":"later","count":-1})");
     engine::Engine::Reset();
@@ -90,7 +90,7 @@ TEST_F(CashManagerLoginTest, AFailedCountryCatalogueIsAskedForAgainAndTheLoginFo
     abroad->StartServer({server->BaseUrl()});
     ASSERT_TRUE(FramesUntil([&] { return abroad->countryModelErrorCount == 6; })) << ServerLog();
     Frames(10);
-    EXPECT_EQ(CountLogged("Network Send====GCInitModel"), 3 + 6) << "the first and five more";
+    EXPECT_EQ(CountLogged("Network Send====GCInitModel"), 4 + 6) << "the first and five more";
     EXPECT_FALSE(abroad->isLoginSuccess);
     Fault(R"({"path":"/init/template","kind":"none"})");
 }

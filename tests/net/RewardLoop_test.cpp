@@ -25,6 +25,12 @@
 #include "game/puzzle/windows/PassGiftBagWindow.h"
 #include "game/puzzle/PropPanel.h"
 #include "game/puzzle/bot/PuzzleBot.h"
+#include "engine/Time.h"
+#include "game/frame/uiframework/GameUIManager.h"
+#include "game/config/startup/GameConfigManager.h"
+#include "game/config/startup/TableRedpacketListener.h"
+#include "game/rewards/overseas/Abroad2AutoWindow.h"
+#include "game/rewards/overseas/Abroad2GetMoneyWindow.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/puzzle/windows/GainPropData.h"
 #include "tests/support/FakeAdAdapter.h"
@@ -53,10 +59,14 @@ protected:
         server = nullptr;
     }
 
-    // The overseas manager started and logged in; the reward layer ready.
+    // The overseas manager started with the game's listener and logged in
+    // (its overlay open); the reward layer ready.
     Abroad2Manager* StartRewards() {
         Abroad2Manager* abroad = Abroad2Manager::Instance();
-        abroad->StartServer({server->BaseUrl()});
+        vesk::RedPacketConfig config;
+        config.isOpenRedEnvelope = true;
+        config.redPacketServerUrl = std::vector<std::string>{server->BaseUrl()};
+        abroad->loadConfig(config, std::make_shared<TableRedpacketListener>(GameConfigManager::Instance()->Hooks()));
         EXPECT_TRUE(FramesUntil([abroad] { return abroad->isLoginSuccess; }, 10, 0.02f)) << server->Log();
         game()->isInit = true;
         return abroad;
@@ -64,7 +74,9 @@ protected:
     // The best group tapped on the screen once the board is idle, and the
     // move played out.
     void PlayMove() {
-        ASSERT_TRUE(RunUntil([this] { return game()->IsBoardIdle(); }, 20));
+        ASSERT_TRUE(RunUntil([this] { return game()->IsBoardIdle(); }, 20))
+            << "playing " << game()->isPlaying << ", shown " << game()->starTweenShowCount << ", moving "
+            << game()->isMove << ", level " << game()->level();
         const int p = PuzzleBot::ChooseMove(game()->starsShow->catPosition);
         ASSERT_GE(p, 0);
         TestInput::ClickAt(TestInput::ScreenCenterOf(game()->starsShow->TileAt(p)->gameObject()));
@@ -84,28 +96,58 @@ protected:
     static inline testsupport::LocalServer* server = nullptr;
 };
 
-TEST_F(RewardLoopTest, MovesAskForTheGamePassOncePerCooldownAndEveryAnswerArrives) {
-    LoadMain();
+// First start to claims: the overlay shows both balances; a move opens the
+// money window, whose claim the panel counts up to the server's balance;
+// the next window opens only a cooldown after the last one closed, and the
+// fourth claim of the install asks for a video.
+TEST_F(RewardLoopTest, MovesOpenTheMoneyWindowWhoseClaimsReachTheServerOncePerCooldown) {
+    auto ads = testsupport::FakeAdAdapter::Install();
+    LoadStoredRun(10, 100);  // a board with moves for every claim, no gift window
     Abroad2Manager* abroad = StartRewards();
-    ASSERT_TRUE(StartAndShowBoard());
+    auto* ui = vesk::uiframework::GameUIManager::GetInstance();
+    auto overlay = ui->GetUI<Abroad2AutoWindow>();
+    ASSERT_TRUE(overlay) << "the overlay opens with the first login";
+    Abroad2AutoCtrl* panels = overlay->view();
+    EXPECT_EQ(panels->moneyPlane->moneyNum->text, "$0.00");
+    EXPECT_EQ(panels->coinPlane->moneyNum->text, "1900");
+    game()->ContinueGame();
+    ASSERT_TRUE(RunUntil([this] { return game()->IsBoardIdle(); }, 10));
+    const float cooldown = float(VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket);
 
-    PlayMove();
-    EXPECT_EQ(Passes(), 1);
-    ASSERT_TRUE(FramesUntil([this] { return Received() == 1; }, 10, 0.02f));
-    EXPECT_TRUE(game()->corSaret) << "the money window closed: cooldown";
-    EXPECT_EQ(abroad->currType, RewardType::Cash);
-    const double offered = abroad->unclaimedRewardNum;
-    EXPECT_GE(offered, 0.12);
-    EXPECT_LE(offered, 0.48);
-
-    PlayMove();
-    EXPECT_EQ(Passes(), 1) << "within the cooldown";
-    ASSERT_TRUE(RunUntil([this] { return game()->ispopred; }, float(VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket) + 1));
-    PlayMove();
-    EXPECT_EQ(Passes(), 2);
-    ASSERT_TRUE(FramesUntil([this] { return Received() == 2; }, 10, 0.02f));
-    EXPECT_EQ(abroad->unclaimedRewardNum, offered) << "the unclaimed amount is offered again";
-    EXPECT_EQ(abroad->gcGamePass.unclaimedRed, offered);
+    float closedAt = -1;
+    for (int claim = 1; claim <= 4; ++claim) {
+        SCOPED_TRACE(claim);
+        PlayMove();
+        ASSERT_TRUE(FramesUntil([&] { return ui->GetUI<Abroad2GetMoneyWindow>() != nullptr; }, 10, 0.02f))
+            << server->Log();
+        if (closedAt >= 0) {
+            EXPECT_GE(engine::Time::time - closedAt, cooldown) << "not before the cooldown";
+        }
+        EXPECT_EQ(Passes(), claim);
+        auto window = ui->GetUI<Abroad2GetMoneyWindow>();
+        const double offered = window->amount;
+        EXPECT_GE(offered, 0.12);
+        EXPECT_LE(offered, 0.48);
+        const double before = abroad->gcLogin.sumCash;
+        Frames(20, 0.02f);  // opened
+        ASSERT_TRUE(TestInput::Click(window->view()->getBtn->gameObject())) << Logs().back().text;
+        ASSERT_TRUE(FramesUntil([&] { return !window->isOpen(); }, 10, 0.02f)) << server->Log();
+        closedAt = engine::Time::time;
+        EXPECT_EQ(ads->rewardShows, claim == 4 ? 1 : 0) << "three free claims, then a video";
+        EXPECT_EQ(PlayerPrefs::GetInt("REWARD_AD_COUNT", 0), claim);
+        EXPECT_NEAR(abroad->gcLogin.sumCash, before + offered, 1e-9);
+        EXPECT_EQ(ServerPlayer()["sumCash"].get<double>(), abroad->gcLogin.sumCash);
+        Frames(100, 0.02f);  // the panel counts up in 1.5 s
+        EXPECT_EQ(panels->moneyPlane->moneyNum->text, abroad->CurrencyText(abroad->gcLogin.sumCash));
+        if (claim == 1) {
+            PlayMove();
+            Frames(20, 0.02f);
+            EXPECT_EQ(Passes(), 1) << "within the cooldown";
+        }
+        ASSERT_TRUE(RunUntil([this] { return game()->ispopred; }, cooldown + 1));
+        // The server keeps the same cooldown on its own clock.
+        ASSERT_TRUE(server->Debug("/debug/clock", nlohmann::json{{"advanceSeconds", int(cooldown)}}.dump()));
+    }
 }
 
 // The server goes down during play and comes back: the game pass that
@@ -144,6 +186,10 @@ TEST_F(RewardLoopTest, ThePassGiftPaysOnceAndItsGoldBuysAProp) {
     }
     EXPECT_EQ(ads->rewardShows, 2);
     const int gold = vesk::CGBase::GetPlayerGold();
+    auto overlay = vesk::uiframework::GameUIManager::GetInstance()->GetUI<Abroad2AutoWindow>();
+    ASSERT_TRUE(overlay);
+    Frames(100, 0.02f);
+    EXPECT_EQ(overlay->view()->coinPlane->moneyNum->text, std::to_string(gold)) << "the gift's gold in the panel";
     EXPECT_GE(gold, GainPropData::kPrice) << "1900 and two gifts of 50 to 120";
     EXPECT_EQ(abroad->gcLogin.currentGold, gold);
     EXPECT_EQ(ServerPlayer()["currentGold"], gold);
@@ -166,6 +212,7 @@ TEST_F(RewardLoopTest, ThePassGiftPaysOnceAndItsGoldBuysAProp) {
     ASSERT_TRUE(shop);
     const int shown = std::stoi(shop->coin->text);
     EXPECT_EQ(shown, GainPropData::kPrice);
+    EXPECT_EQ(shop->serverGold->text, std::to_string(gold)) << "the gold that pays, beside the price";
     ASSERT_TRUE(TestInput::Click(shop->shop->gameObject()));
     ASSERT_TRUE(FramesUntil([this] { return game()->randomCount() == 1; }, 10, 0.02f));
     EXPECT_EQ(vesk::CGBase::GetPlayerGold(), gold - shown);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cassert>
+#include <chrono>
+#include <thread>
 
 namespace testsupport {
 
@@ -44,6 +46,9 @@ void LoopbackHttpServer::Start() {
     // once lose their SYN and retry a second later.
     listen(fd, SOMAXCONN);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // Running before Start returns: a stop that came before the listen loop
+    // began would be lost, and the destructor would wait for it for good.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::string LoopbackHttpServer::Url(const std::string& path) const {

@@ -38,6 +38,9 @@ public:
 
     // Once per run; a second call is ignored.
     void Init(PuzzleHooks puzzle);
+    // What the puzzle handed in (empty hooks before Init): the reward
+    // listener the gate makes is given these.
+    const PuzzleHooks& Hooks() const { return puzzle_; }
     void OnConfigLoaded(std::shared_ptr<GameConfig> config);
     void OnConfigLoadedFaild();
     void OnRemoteConfigLoad(std::shared_ptr<GameConfig> config);

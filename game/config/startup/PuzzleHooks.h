@@ -20,9 +20,10 @@ struct PuzzleHooks {
     // The level being played, 0 without a controller.
     std::function<int()> playerLevel;
     // The puzzle's ad front. A rewarded video at `position`, `onClose` once it
-    // was watched to its end; false when none could be shown.
+    // was watched to its end, `ended` at every end of it, paid or not (after
+    // `onClose` when it paid); false when none could be shown.
     std::function<bool(const std::string& position, std::function<void(VeskGames::ad::AdInfo*)> onClose,
-                       bool needTips)>
+                       bool needTips, std::function<void()> ended)>
         showRewardVideo;
     // An interstitial at `position`, `onClose` once it is closed or dismissed.
     std::function<bool(const std::string& position, std::function<void()> onClose)> showInterstitial;

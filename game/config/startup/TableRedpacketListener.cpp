@@ -12,7 +12,7 @@ void TableRedpacketListener::onOpen() {
     // The envelope itself opens with the domestic reward flow, which this
     // build does not start.
     if (PlayerPrefs::HasKey("First_Red_Open")) {
-        if (puzzle_.showRewardVideo) puzzle_.showRewardVideo("OpenRed", nullptr, true);
+        if (puzzle_.showRewardVideo) puzzle_.showRewardVideo("OpenRed", nullptr, true, nullptr);
         return;
     }
     PlayerPrefs::SetInt("First_Red_Open", 1);
@@ -43,12 +43,17 @@ void TableRedpacketListener::onCloseWaitOpen() {
 bool TableRedpacketListener::ShowRewardAD(const std::string& position,
                                           std::shared_ptr<VeskGames::ad::AdShowListener> adShowListener, bool needTips) {
     if (!puzzle_.showRewardVideo) return false;
+    // The listener hears of every end: the close when the video paid, then a
+    // dismiss (the only one when it did not), so what waits for it is freed.
     return puzzle_.showRewardVideo(
         position,
         [position, adShowListener](VeskGames::ad::AdInfo* info) {
             if (adShowListener) adShowListener->onClose(position, info);
         },
-        needTips);
+        needTips,
+        [position, adShowListener] {
+            if (adShowListener) adShowListener->onDissmiss(position);
+        });
 }
 
 bool TableRedpacketListener::ShowInterstitialAD(const std::string& position,

@@ -1,5 +1,6 @@
 #include "game/puzzle/bot/PuzzleBot.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -8,6 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/frame/UIManager.h"
+#include "game/frame/uiframework/GameUIManager.h"
+#include "game/rewards/overseas/Abroad2AutoWindow.h"
+#include "game/rewards/overseas/Abroad2BubbleWindow.h"
+#include "game/rewards/overseas/Abroad2GetCoinWindow.h"
+#include "game/rewards/overseas/Abroad2GetMoneyWindow.h"
 #include "game/puzzle/board/Cat.h"
 #include "game/puzzle/windows/ContinueData.h"
 #include "game/puzzle/GameManager.h"
@@ -18,7 +24,57 @@ namespace {
 
 int Score(int n) { return 5 * n * n; }
 
+// Shown at full size: a window still opening takes no taps yet.
+bool Opened(const vesk::uiframework::WindowBase& w) {
+    return w.isOpen() && w.mPanelRoot && w.mPanelRoot->activeInHierarchy() &&
+           (!w.mAnimRoot || w.mAnimRoot->localScale.x > 0.99f);
+}
+
+bool TapButton(engine::ui::Button* b) {
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
+    engine::input::TestInput::Click(b->gameObject());
+    return true;
+}
+
 }  // namespace
+
+bool PuzzleBot::HandleRewards() {
+    using vesk::uiframework::GameUIManager;
+    if (GameUIManager::mTypeScreens.empty()) return false;
+    GameUIManager* ui = GameUIManager::GetInstance();
+    for (auto claim : {std::static_pointer_cast<Abroad2ClaimWindow>(ui->GetUI<Abroad2GetMoneyWindow>()),
+                       std::static_pointer_cast<Abroad2ClaimWindow>(ui->GetUI<Abroad2GetCoinWindow>())}) {
+        if (!claim) continue;
+        // Every reward is taken; the window closes with the claim's answer.
+        if (Opened(*claim) && !claim->claiming() && claim->view() && TapButton(claim->view()->getBtn.get())) ++claims;
+        return true;
+    }
+    if (auto bubbles = ui->GetUI<Abroad2BubbleWindow>()) {
+        if (bubbles.get() != bubbleWindow_) {
+            bubbleWindow_ = bubbles.get();
+            cardsTried_.clear();
+        }
+        if (!Opened(*bubbles) || !Abroad2BubbleWindow::canNext) return true;
+        for (auto& card : bubbles->cards()) {
+            if (!card || card->status == 1 || !card->canClick || card->isActive) continue;
+            if (std::find(cardsTried_.begin(), cardsTried_.end(), card->id) != cardsTried_.end()) continue;
+            cardsTried_.push_back(card->id);
+            engine::input::TestInput::Click(card->gameObject());
+            ++cardsTurned;
+            return true;
+        }
+        // Every card tried (a round the server pays nothing for): done.
+        bool dealt = true;
+        for (auto& card : bubbles->cards()) dealt = dealt && card && card->canClick && !card->isActive;
+        if (dealt && bubbles->view()) TapButton(bubbles->view()->closeBtn.get());
+        return true;
+    }
+    if (auto overlay = ui->GetUI<Abroad2AutoWindow>(); overlay && overlay->view() && overlay->view()->bubblePlane) {
+        Abroad2BubblePlane* bubble = overlay->view()->bubblePlane.get();
+        if (bubble->isShowing()) TapButton(bubble->mainBtn.get());
+    }
+    return false;
+}
 
 int PuzzleBot::ChooseMove(const StarsPosition& board) {
     std::array<GroupResult, StarsPosition::kMaxGroups> groups;
@@ -86,6 +142,7 @@ void PuzzleBot::Step() {
     if (finished_ || !GameManager::IsInstantiated()) return;
     GameManager* g = GameManager::Instance();
     HandleWindows(g);
+    if (HandleRewards()) return;
 
     if (!g->isPlaying) {
         if (started_) return;

@@ -1,8 +1,10 @@
 // A player for headless runs, tests and benchmarks: it starts a new game
 // from the title screen and, whenever the board is idle, taps the group that
 // scores best over the next two moves. It closes the windows a level opens
-// the way a player would, and stops when a level is lost or a number of
-// levels is won. Tiles are tapped through the real pointer path.
+// the way a player would, claims every money or gold reward offered, taps
+// the floating bubble when it shows and turns its cards, and stops when a
+// level is lost or a number of levels is won. Tiles and buttons are tapped
+// through the real pointer path.
 #pragma once
 
 #include <functional>
@@ -39,12 +41,16 @@ public:
     void ResumeHere();
     // Size of every group tapped, in order.
     std::vector<int> taps;
+    int claims = 0;      // reward claims pressed
+    int cardsTurned = 0;  // bubble cards pressed
 
     // Best group to tap on this board (its first cell), or -1 when none.
     static int ChooseMove(const StarsPosition& board);
 
 private:
     void HandleWindows(GameManager* g);
+    // True while a reward window holds the board.
+    bool HandleRewards();
     void Finish(const LevelResult& r);
 
     bool started_ = false;
@@ -55,4 +61,6 @@ private:
     bool wonThisLevel_ = false;
     int reached_ = 0;  // the score of the level being played
     size_t windowsSeen_ = 0;
+    const void* bubbleWindow_ = nullptr;  // the bubble window whose cards are counted
+    std::vector<int> cardsTried_;
 };

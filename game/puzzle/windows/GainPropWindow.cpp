@@ -17,7 +17,7 @@
 #include "game/puzzle/sound/SoundMan.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 
-ENGINE_REGISTER_COMPONENT_DERIVED(GainPropWindow, UIWindowBase, prop, hint, coin, ad, shop);
+ENGINE_REGISTER_COMPONENT_DERIVED(GainPropWindow, UIWindowBase, prop, hint, coin, ad, shop, serverGold);
 
 void GainPropWindow::InitView(std::shared_ptr<UIEventData> _data) {
     auto data = std::dynamic_pointer_cast<GainPropData>(_data);
@@ -35,6 +35,7 @@ void GainPropWindow::InitView(std::shared_ptr<UIEventData> _data) {
     // Only a hint: the purchase itself is judged by the gold the server keeps.
     if (shop) shop->interactable = GameManager::Instance()->coinCount() >= count;
     if (coin) coin->text = engine::ToString(count);
+    if (serverGold) serverGold->text = engine::ToString(vesk::CGBase::GetPlayerGold());
     videoPending_ = false;
 }
 

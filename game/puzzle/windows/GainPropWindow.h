@@ -20,6 +20,9 @@ public:
     engine::Ref<engine::ui::Image> prop;  // the prop's icon
     engine::Ref<engine::ui::Text> hint;   // its name
     engine::Ref<engine::ui::Text> coin;   // the price
+    // The gold the server holds, which pays: beside the price, so that a
+    // refused purchase ("goldLimit") is no surprise.
+    engine::Ref<engine::ui::Text> serverGold;
     engine::Ref<engine::ui::Button> ad;
     engine::Ref<engine::ui::Button> shop;
     PrefsType type = PrefsType::coinCount;

@@ -1,8 +1,9 @@
 // A cash-out order step ("/b/cash"): what is asked (`operateType`, a
 // CashType), for which offer, with the account and contact texts. sendStatic
-// keeps the last one in `cgBCash` and hands the reply to
-// GCBCash::receiveCashMsg.
+// keeps the last one in `cgBCash`, hands the reply to GCBCash::receiveCashMsg
+// and runs the caller's `errorAction` when the request fails.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "game/net/CGBase.h"
@@ -23,7 +24,8 @@ public:
 
     static inline CGBCash* cgBCash = nullptr;
     static void sendStatic(CashType type, const std::string& account, int cashId, const std::string& addr,
-                           const std::string& name, const std::string& phoneNum);
+                           const std::string& name, const std::string& phoneNum,
+                           std::function<void()> errorAction = nullptr);
 
     ENGINE_JSON_FIELDS_DERIVED(CGBCash, vesk::CGBase, operateType, account, cashId, addr, name, phoneNum)
 };

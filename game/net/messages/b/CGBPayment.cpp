@@ -21,10 +21,12 @@ CGBPayment::CGBPayment(int cashId, const Pay& pay)
     path = "/b/abroad/payment";
 }
 
-void CGBPayment::sendStatic(int cashId, const Pay& pay) {
+void CGBPayment::sendStatic(int cashId, const Pay& pay, std::function<void()> errorAction) {
     last = std::make_unique<CGBPayment>(cashId, pay);
     cgPay = last.get();
-    cgPay->SendBMessage(5000).AddBMessageEvent([](vesk::GCBase* reply) {
-        if (GCBPayment::receivePaymentMsg) GCBPayment::receivePaymentMsg(reply);
-    });
+    cgPay->SendBMessage(5000)
+        .AddBMessageEvent([](vesk::GCBase* reply) {
+            if (GCBPayment::receivePaymentMsg) GCBPayment::receivePaymentMsg(reply);
+        })
+        .AddErrorAction(std::move(errorAction));
 }

@@ -1,8 +1,10 @@
 // A cash-out paid through a pay type ("/b/abroad/payment"), its payee
 // members copied from the Pay record the order window filled. sendStatic
-// keeps the last one in `cgPay` and hands the reply to
-// GCBPayment::receivePaymentMsg.
+// keeps the last one in `cgPay`, hands the reply to
+// GCBPayment::receivePaymentMsg and runs the caller's `errorAction` when the
+// request fails.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "game/net/CGBase.h"
@@ -26,7 +28,7 @@ public:
     std::string payeeDocumentId;
 
     static inline CGBPayment* cgPay = nullptr;
-    static void sendStatic(int cashId, const Pay& pay);
+    static void sendStatic(int cashId, const Pay& pay, std::function<void()> errorAction = nullptr);
 
     ENGINE_JSON_FIELDS_DERIVED(CGBPayment, vesk::CGBase, account, cashId, payeeName, payType, payeePhone,
                                payeeAccountType, payeeBankBranch, checkDigit, payeeDocumentId)

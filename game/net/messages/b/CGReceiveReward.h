@@ -1,7 +1,10 @@
 // Claiming a reward ("/b/receive/reward"): which one (`id`) and what kind
 // (`operateType`, a RewardType). sendStaticMsg keeps the last claim in
-// `cgReceiveReward` and hands the reply to GCReceiveReward::receiveRewardMsg.
+// `cgReceiveReward`, hands the reply to GCReceiveReward::receiveRewardMsg and
+// runs the caller's `errorAction` when the request fails.
 #pragma once
+
+#include <functional>
 
 #include "game/net/CGBase.h"
 #include "game/net/messages/b/RewardType.h"
@@ -16,7 +19,7 @@ public:
     int operateType = 0;
 
     static inline CGReceiveReward* cgReceiveReward = nullptr;
-    static void sendStaticMsg(RewardType type, int id);
+    static void sendStaticMsg(RewardType type, int id, std::function<void()> errorAction = nullptr);
 
     ENGINE_JSON_FIELDS_DERIVED(CGReceiveReward, vesk::CGBase, id, operateType)
 };

@@ -1,0 +1,27 @@
+// The overlay of the overseas economy, opened once after the first login:
+// the money and gold panels, the floating bubble, and the phone and wheel
+// entries (hidden until those prizes exist). It draws above the puzzle's
+// HUD and below its windows, and lets the back key pass.
+#pragma once
+#include "engine/Ref.h"
+#include "game/frame/uiframework/UICtrlBase.h"
+#include "game/frame/uiframework/WindowBase.h"
+#include "game/rewards/overseas/Abroad2BubblePlane.h"
+#include "game/rewards/overseas/Abroad2CoinPlane.h"
+#include "game/rewards/overseas/Abroad2MoneyPlane.h"
+
+class Abroad2AutoCtrl : public vesk::uiframework::UICtrlBase {
+public:
+    engine::Ref<Abroad2MoneyPlane> moneyPlane;
+    engine::Ref<Abroad2CoinPlane> coinPlane;
+    engine::Ref<Abroad2BubblePlane> bubblePlane;
+    engine::Ref<engine::GameObject> phoneEntry;
+    engine::Ref<engine::GameObject> wheelEntry;
+};
+
+class Abroad2AutoWindow : public vesk::uiframework::WindowBase {
+public:
+    void OnLoadSuccess() override;
+    bool OnBackKey() override { return false; }
+    Abroad2AutoCtrl* view() const { return static_cast<Abroad2AutoCtrl*>(CtrlBase()); }
+};

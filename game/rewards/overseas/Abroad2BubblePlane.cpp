@@ -1,0 +1,101 @@
+#include "game/rewards/overseas/Abroad2BubblePlane.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/tween/DOTween.h"
+#include "game/frame/uiframework/GameUIManager.h"
+#include "game/rewards/overseas/Abroad2BubbleWindow.h"
+#include "game/rewards/overseas/Abroad2Manager.h"
+#include "game/rewards/overseas/Abroad2Ui.h"
+#include "game/rewards/overseas/RedPacketSoundManager.h"
+
+ENGINE_REGISTER_COMPONENT(Abroad2BubblePlane, mainBtn, moveBox, scaleCurve, scaleDuration, scaleSize, bubbleRadius,
+                          moveSpeed);
+
+void Abroad2BubblePlane::Awake() {
+    if (only_ && only_.get() != this) {
+        engine::Destroy(this);
+        return;
+    }
+    only_ = this;
+    if (mainBtn) mainBtn->gameObject()->SetActive(false);  // hidden from the start
+}
+
+void Abroad2BubblePlane::OnDestroy() {
+    if (only_.get() == this) only_ = nullptr;
+}
+
+void Abroad2BubblePlane::Start() {
+    if (only_.get() != this || !mainBtn) return;
+    engine::Transform* bubble = mainBtn->transform();
+    bubble->localScale = {1 + scaleSize, 1 - scaleSize, 1};
+    engine::Tween pulse = engine::DOScale(bubble, {1 - scaleSize, 1 + scaleSize, 1}, scaleDuration)
+                              .SetLoops(-1, engine::LoopType::Yoyo)
+                              .SetLink(this);
+    if (!scaleCurve.keys.empty()) pulse.SetEase(scaleCurve);
+    else pulse.SetEase(engine::Ease::InOutQuad);
+    const engine::Vector2 area = moveBox ? moveBox->rectSize() : engine::Vector2{};
+    borderMin = {-area.x / 2 + bubbleRadius, -area.y / 2 + bubbleRadius};
+    borderMax = {area.x / 2 - bubbleRadius, area.y / 2 - bubbleRadius};
+    const engine::Vector2 dir{engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f)};
+    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    moveDir = len > 0 ? engine::Vector2{dir.x / len, dir.y / len} : engine::Vector2{1, 0};
+    abroad2::OnClick(mainBtn.get(), [this] { Tap(); });
+    Show(false);
+}
+
+void Abroad2BubblePlane::OnEnable() {
+    if (Abroad2Manager::IsInstantiated() && Abroad2Manager::Instance()->isLoginSuccess) Init();
+}
+
+void Abroad2BubblePlane::Init() {
+    if (isInit) return;
+    isInit = true;
+    const auto& config = Abroad2Manager::Instance()->redPacketConfig;
+    countInterval = config ? config->abroad_BubbleInterval : vesk::RedPacketConfig{}.abroad_BubbleInterval;
+}
+
+bool Abroad2BubblePlane::isShowing() const { return mainBtn && mainBtn->gameObject()->activeSelf(); }
+
+void Abroad2BubblePlane::Show(bool on) {
+    if (!mainBtn) return;
+    abroad2::SetActive(mainBtn.get(), on);
+    // Its coming is heard, as the wheel's and the rewards' are.
+    if (on) RedPacketSoundManager::Instance().PlaySound(RedPacketSoundManager::redComing, 1);
+}
+
+void Abroad2BubblePlane::Update() {
+    if (!mainBtn) return;
+    const float dt = engine::Time::deltaTime;
+    if (countInterval != 0 && !isShowing() &&
+        !vesk::uiframework::GameUIManager::GetInstance()->GetUI<Abroad2BubbleWindow>()) {
+        timer += dt;
+        if (timer > countInterval) {
+            timer = 0;
+            Show(true);
+        }
+    }
+    engine::Transform* t = mainBtn->transform();
+    engine::Vector2 p = t->anchoredPosition;
+    p.x += moveDir.x * moveSpeed * dt;
+    p.y += moveDir.y * moveSpeed * dt;
+    if (p.x < borderMin.x || p.x > borderMax.x) {
+        p.x = std::clamp(p.x, borderMin.x, std::max(borderMin.x, borderMax.x));
+        moveDir.x = -moveDir.x;
+    }
+    if (p.y < borderMin.y || p.y > borderMax.y) {
+        p.y = std::clamp(p.y, borderMin.y, std::max(borderMin.y, borderMax.y));
+        moveDir.y = -moveDir.y;
+    }
+    t->anchoredPosition = p;
+}
+
+void Abroad2BubblePlane::Tap() {
+    // Hidden only once the page is on its way: a request dropped (another
+    // page was asked for within 3 s) leaves the bubble to be tapped again.
+    if (Abroad2Manager::Instance()->SendInitModelMsg(int(modelType::BubbleModel))) Show(false);
+}

@@ -1,0 +1,36 @@
+#include "game/rewards/overseas/RedPacketSoundManager.h"
+
+#include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
+#include "game/rewards/overseas/Abroad2Manager.h"
+
+RedPacketSoundManager& RedPacketSoundManager::Instance() {
+    static RedPacketSoundManager* manager = new RedPacketSoundManager();  // lives for the run
+    return *manager;
+}
+
+engine::GameObject* RedPacketSoundManager::Holder() {
+    if (!holder_) {
+        // A reset of the engine took the old one (and its clips' sources).
+        clips_.clear();
+        holder_ = engine::GameObject::Create("RedPacketSoundManager");
+        engine::DontDestroyOnLoad(holder_.get());
+    }
+    return holder_.get();
+}
+
+void RedPacketSoundManager::PlaySound(const std::string& soundName, float volume) {
+    engine::GameObject* holder = Holder();
+    auto it = clips_.find(soundName);
+    if (it == clips_.end()) it = clips_.emplace(soundName, engine::AudioClip::Load("Sounds/" + soundName)).first;
+    if (!it->second) {
+        engine::Log::Error("音频未找到" + soundName);
+        return;
+    }
+    engine::AudioSource* idle = nullptr;
+    for (engine::AudioSource* s : holder->GetComponents<engine::AudioSource>())
+        if (!s->isPlaying() && s->oneShotCount() == 0) idle = s;  // the last idle one
+    if (!idle) idle = holder->AddComponent<engine::AudioSource>();
+    idle->mute = Abroad2Manager::redPacketListener && Abroad2Manager::redPacketListener->isGameSoundMute();
+    idle->PlayOneShot(it->second, volume);
+}

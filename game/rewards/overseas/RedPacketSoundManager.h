@@ -1,0 +1,32 @@
+// The overseas windows' sounds: one-shots of "Sounds/" + name on a pool of
+// audio sources kept on a persistent scene object "RedPacketSoundManager"
+// (made on first use; an idle source is reused, a new one is added when all
+// are busy). Clips are loaded once; a missing one logs "音频未找到" + name.
+// Muted while the game's listener says the sound effects are off.
+#pragma once
+#include <map>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/audio/AudioClip.h"
+
+class RedPacketSoundManager {
+public:
+    static constexpr const char* clickBtn = "clickButton";
+    static constexpr const char* getDiamondReward = "getReward";
+    static constexpr const char* wheelItem = "redWheelitem";
+    static constexpr const char* redComing = "redComing";
+
+    static RedPacketSoundManager& Instance();
+
+    void PlaySound(const std::string& soundName, float volume = 1);
+    // Every button of the overseas windows.
+    static void Click() { Instance().PlaySound(clickBtn, 1); }
+
+private:
+    engine::GameObject* Holder();
+
+    engine::Ref<engine::GameObject> holder_;
+    std::map<std::string, engine::AudioClipPtr> clips_;
+};

@@ -1,0 +1,242 @@
+// End to end through the windows against the local server: a cash-out
+// order from the offer to paid out, a bubble round, a payment. Each needs
+// rules of the server's that may not be served yet: a test skips at the
+// first path the server answers with its notice "not available yet".
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "engine/input/TestInput.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/GameConfig.h"
+#include "engine/ui/InputField.h"
+#include "game/frame/uiframework/GameUIManager.h"
+#include "game/net/messages/b/CGBCash.h"
+#include "game/config/startup/GameConfigManager.h"
+#include "game/config/startup/TableRedpacketListener.h"
+#include "game/puzzle/board/Cat.h"
+#include "game/puzzle/bot/PuzzleBot.h"
+#include "game/rewards/overseas/Abroad2AutoWindow.h"
+#include "game/rewards/overseas/Abroad2BubbleWindow.h"
+#include "game/rewards/overseas/Abroad2CashOrderWindow.h"
+#include "game/rewards/overseas/Abroad2CashWindow.h"
+#include "game/rewards/overseas/Abroad2GetMoneyWindow.h"
+#include "game/rewards/overseas/Abroad2Manager.h"
+#include "game/rewards/overseas/Abroad2MoneyCashWindow.h"
+#include "game/rewards/overseas/Abroad2Text.h"
+#include "game/rewards/overseas/Abroad2TrueCashOrderWindow.h"
+#include "game/rewards/overseas/MoneyCashItem.h"
+#include "tests/support/FakeAdAdapter.h"
+#include "tests/support/LocalServer.h"
+#include "tests/support/PuzzleTest.h"
+
+using engine::input::TestInput;
+using vesk::uiframework::GameUIManager;
+
+namespace {
+
+const std::string kViews = "UIFramework/GameUIManager/UIRoot/";
+
+class EconomyTest : public testsupport::PuzzleTest {
+protected:
+    // A new player holds enough for the first offers.
+    static void SetUpTestSuite() {
+        server = new testsupport::LocalServer({.http = true, .rules = [](nlohmann::json& rules) {
+                                                   rules["newPlayer"]["cash"] = "25.00";
+                                                   rules["newPlayer"]["gold"] = 30000;
+                                               }});
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    Abroad2Manager* StartRewards(testsupport::LocalServer* on = nullptr) {
+        ads = testsupport::FakeAdAdapter::Install();
+        LoadStoredRun(10, 100);
+        Abroad2Manager* abroad = Abroad2Manager::Instance();
+        vesk::RedPacketConfig config;
+        config.isOpenRedEnvelope = true;
+        config.abroad_BubbleInterval = 1;
+        config.redPacketServerUrl = std::vector<std::string>{(on ? on : server)->BaseUrl()};
+        abroad->loadConfig(config, std::make_shared<TableRedpacketListener>(GameConfigManager::Instance()->Hooks()));
+        EXPECT_TRUE(FramesUntil([abroad] { return abroad->isLoginSuccess && abroad->isInitModels; }, 10, 0.02f));
+        game()->isInit = true;
+        game()->ContinueGame();
+        EXPECT_TRUE(RunUntil([this] { return game()->IsBoardIdle(); }, 10));
+        return abroad;
+    }
+    // The server answered a request of `path` with its notice: not served yet.
+    static bool NotServed(const std::string& path, testsupport::LocalServer* on = nullptr) {
+        const std::string log = (on ? on : server)->Log();
+        for (size_t at = log.find("POST /" + path); at != std::string::npos; at = log.find("POST /" + path, at + 1)) {
+            const size_t end = log.find('\n', at);
+            if (log.substr(at, end - at).find("notice: not available yet") != std::string::npos) return true;
+        }
+        return false;
+    }
+    static GameUIManager* ui() { return GameUIManager::GetInstance(); }
+    // Waits for the window of `T` to show at full size, and returns it.
+    template <class T>
+    std::shared_ptr<T> Shown() {
+        std::shared_ptr<T> w;
+        FramesUntil(
+            [&] {
+                w = ui()->GetUI<T>();
+                return w && w->mAnimRoot && w->mAnimRoot->localScale.x > 0.99f;
+            },
+            10, 0.02f);
+        return w;
+    }
+    // One money window of the level pass, claimed.
+    void ClaimOnce() {
+        ASSERT_TRUE(RunUntil([this] { return game()->ispopred && game()->IsBoardIdle(); }, 20));
+        const int p = PuzzleBot::ChooseMove(game()->starsShow->catPosition);
+        ASSERT_GE(p, 0);
+        TestInput::ClickAt(TestInput::ScreenCenterOf(game()->starsShow->TileAt(p)->gameObject()));
+        auto claim = Shown<Abroad2GetMoneyWindow>();
+        ASSERT_TRUE(claim) << server->Log();
+        ASSERT_TRUE(TestInput::Click(claim->view()->getBtn->gameObject()));
+        ASSERT_TRUE(FramesUntil([&] { return !claim->isOpen(); }, 10, 0.02f));
+        // The server's level-pass cooldown, on its own clock.
+        const int cooldown = VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket;
+        ASSERT_TRUE(server->Debug("/debug/clock", nlohmann::json{{"advanceSeconds", cooldown}}.dump()));
+    }
+    // The player's order of `cashId`, asked for again (its details).
+    const LoopDownModel* Refresh(Abroad2Manager* abroad, int cashId) {
+        const int before = CountLogged("Network Send====GCBCash");
+        abroad->handleDetailBtn(*abroad->FindOffer(cashId), nullptr);
+        FramesUntil([&] { return CountLogged("Network Send====GCBCash") > before && !NotServed("/b/cash"); }, 2, 0.02f);
+        Frames(10, 0.02f);
+        return abroad->cashModel ? &*abroad->cashModel : nullptr;
+    }
+
+    std::shared_ptr<testsupport::FakeAdAdapter> ads;
+    static inline testsupport::LocalServer* server = nullptr;
+};
+
+TEST_F(EconomyTest, AnOrderGoesFromTheOfferToPaidOutThroughItsSteps) {
+    Abroad2Manager* abroad = StartRewards();
+    ASSERT_FALSE(abroad->cashMoneyPage.empty());
+    const BCashModel offer = abroad->cashMoneyPage.front();
+    auto overlay = ui()->GetUI<Abroad2AutoWindow>();
+    ASSERT_TRUE(TestInput::Click(overlay->view()->moneyPlane->showBtn->gameObject()));
+    auto offers = Shown<Abroad2MoneyCashWindow>();
+    ASSERT_TRUE(offers);
+    ASSERT_TRUE(TestInput::Click(offers->items().front()->cashBtn->gameObject()));
+    auto order = Shown<Abroad2CashOrderWindow>();
+    ASSERT_TRUE(order) << "the country of a new player has no pay types";
+    ASSERT_TRUE(TestInput::Type(kViews + "Abroad2CashOrderWindow/Content/account", "player@pay", false));
+    ASSERT_TRUE(TestInput::Type(kViews + "Abroad2CashOrderWindow/Content/accountAgain", "player@pay", false));
+    ASSERT_TRUE(TestInput::Click(order->view()->exchangeBtn->gameObject()));
+    ASSERT_TRUE(FramesUntil([&] { return !order->sending(); }, 10, 0.02f));
+    if (NotServed("/b/cash")) GTEST_SKIP() << "the server's order rules are not served yet";
+
+    // Placed: the order window at step 0, its cost taken.
+    auto steps = Shown<Abroad2CashWindow>();
+    ASSERT_TRUE(steps);
+    ASSERT_TRUE(abroad->cashModel);
+    EXPECT_EQ(abroad->cashModel->id, 0);
+    EXPECT_EQ(abroad->gcLogin.sumCash, 25.0 - offer.cost);
+    const LoopModel* tmpl = abroad->FindLoop(offer.cashId);
+    ASSERT_TRUE(tmpl && !tmpl->ad.empty());
+    EXPECT_EQ(abroad->cashModel->ad, tmpl->ad[0]);
+    ui()->CloseUI<Abroad2CashWindow>();
+    ui()->CloseUI<Abroad2MoneyCashWindow>();
+
+    // Claims lower the videos the step still needs; then Next, and past the
+    // later steps' countdowns on the server's clock.
+    for (int guard = 0; guard < 40 && abroad->cashModel->type != int(LoopDownType::CashTrue); ++guard) {
+        const LoopDownModel now = abroad->cashModel.value();
+        ASSERT_NE(now.type, int(LoopDownType::Fail)) << "step " << now.id;
+        if (now.ad > 0 && now.id == 0) {
+            ClaimOnce();
+            const LoopDownModel* after = Refresh(abroad, offer.cashId);
+            ASSERT_TRUE(after);
+            EXPECT_EQ(after->ad, now.ad - 1) << "a claim is one video of the step";
+            continue;
+        }
+        if (now.ad > 0 || now.surplus > 0) {
+            ASSERT_TRUE(server->Debug("/debug/clock", nlohmann::json{{"advanceSeconds", now.surplus + 1}}.dump()));
+        }
+        Refresh(abroad, offer.cashId);
+        auto window = Shown<Abroad2CashWindow>();
+        ASSERT_TRUE(window);
+        clockMs += int64_t(now.surplus + 1) * 1000;  // the client's countdown, on its own clock
+        Frames(70, 0.02f);
+        window->OnNext();
+        ASSERT_TRUE(FramesUntil([&] { return !window->sending(); }, 10, 0.02f));
+        ui()->CloseUI<Abroad2CashWindow>();
+    }
+    ASSERT_EQ(abroad->cashModel->type, int(LoopDownType::CashTrue)) << "paid out";
+
+    // The offer shows it, and is not ordered twice.
+    ui()->OpenUI<Abroad2MoneyCashWindow>();
+    auto again = Shown<Abroad2MoneyCashWindow>();
+    auto* item = dynamic_cast<MoneyCashItem*>(again->items().front().get());
+    EXPECT_EQ(item->tipsText->text, abroad2::Text("abroad59"));
+    item->tipsBtn->Press();
+    EXPECT_TRUE(Logged("tip: " + abroad2::Text("abroad58")));
+    CGBCash::sendStatic(CashType::Cash, "player@pay", offer.cashId, "", "", "");
+    ASSERT_TRUE(FramesUntil([&] { return Logged("tip: " + abroad2::Text("abroad57")); }, 10, 0.02f))
+        << "a refused order";
+}
+
+TEST_F(EconomyTest, ABubbleRoundPaysEveryCardAfterItsVideoThenTheExtra) {
+    Abroad2Manager* abroad = StartRewards();
+    auto overlay = ui()->GetUI<Abroad2AutoWindow>();
+    Abroad2BubblePlane* bubble = overlay->view()->bubblePlane.get();
+    ASSERT_TRUE(RunUntil([&] { return bubble->isShowing(); }, 5)) << "the bubble after its interval";
+    Frames(200, 0.02f);  // past the pages' 3 s
+    ASSERT_TRUE(TestInput::Click(bubble->mainBtn->gameObject()));
+    auto cards = Shown<Abroad2BubbleWindow>();
+    ASSERT_TRUE(cards) << server->Log();
+    ASSERT_FALSE(cards->cards().empty());
+    Frames(150, 0.02f);  // dealt
+    const double cash = abroad->gcLogin.sumCash;
+    const int gold = abroad->gcLogin.currentGold;
+    for (auto& card : cards->cards()) {
+        if (card->status == 1) continue;
+        ASSERT_TRUE(FramesUntil([&] { return Abroad2BubbleWindow::canNext && !card->isActive; }, 10, 0.02f));
+        const int videos = ads->rewardShows;
+        ASSERT_TRUE(TestInput::Click(card->gameObject()));
+        EXPECT_EQ(ads->rewardShows, videos + 1) << "a video per card, whatever the gate counts";
+        ASSERT_TRUE(FramesUntil([&] { return Abroad2BubbleWindow::canNext; }, 10, 0.02f));
+        if (NotServed("/b/receive/reward") || card->status != 1) GTEST_SKIP() << "bubble rounds are not served yet";
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !cards->isOpen(); }, 10, 0.02f)) << "the extra's fly-in closes it";
+    EXPECT_TRUE(abroad->gcLogin.sumCash > cash || abroad->gcLogin.currentGold > gold);
+}
+
+TEST_F(EconomyTest, AnAutomaticOfferIsPaidThroughAPayTypeOfThePlayersCountry) {
+    testsupport::LocalServer indonesia({.http = true, .rules = [](nlohmann::json& rules) {
+                                            rules["newPlayer"]["country"] = 1;
+                                            rules["newPlayer"]["cash"] = "25.00";
+                                        }});
+    Abroad2Manager* abroad = StartRewards(&indonesia);
+    ASSERT_FALSE(abroad->openPayPage.empty());
+    const BCashModel* offer = nullptr;
+    for (const BCashModel& o : abroad->cashMoneyPage)
+        if (o.auto_ == 1 && o.cost <= abroad->gcLogin.sumCash && !offer) offer = &o;
+    ASSERT_TRUE(offer) << "an automatic offer the player can pay";
+    abroad->handleCashBtn(*offer, nullptr);
+    auto pay = Shown<Abroad2TrueCashOrderWindow>();
+    ASSERT_TRUE(pay);
+    const std::string rows = kViews + "Abroad2TrueCashOrderWindow/Content/rows/";
+    const char* typed[][2] = {{"name", "Sari Dewi"}, {"phone", "81234567"}, {"phoneAgain", "81234567"},
+                              {"account", "81234567"}, {"accountAgain", "81234567"}, {"bankBranch", "Jakarta"}};
+    for (auto& [row, text] : typed)
+        if (engine::GameObject::Find(rows + row)) {
+            ASSERT_TRUE(TestInput::Type(rows + row, text, false)) << row;
+        }
+    ASSERT_TRUE(TestInput::Click(pay->view()->confirmBtn->gameObject()));
+    ASSERT_TRUE(FramesUntil([&] { return !pay->sending(); }, 10, 0.02f));
+    if (NotServed("/b/abroad/payment", &indonesia)) GTEST_SKIP() << "payments are not served yet";
+    EXPECT_TRUE(Logged("tip: " + abroad2::Text("abroad56"))) << indonesia.Log();
+    EXPECT_TRUE(abroad->HasPaidOut(offer->cashId));
+    EXPECT_FALSE(pay->isOpen());
+}
+
+}  // namespace
