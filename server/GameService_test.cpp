@@ -360,9 +360,7 @@ TEST_P(GameServiceTest, AWholeUnitCountryIsPaidInWholeUnits) {
 }
 
 TEST_P(GameServiceTest, LaterPathsAnswerNotAvailableAndUnknownOnesNotFound) {
-    for (const char* path : {"/look/ad/v2", "/cash/v2", "/cash/record/v2", "/cash/trigger/v2", "/gold/cash",
-                             "/gold/list", "/bubble/receive", "//b/turntable", "//b/cash", "//b/abroad/payment",
-                             "/b/cash"}) {
+    for (const char* path : {"//b/turntable", "//b/cash", "//b/abroad/payment", "/b/cash"}) {
         ServiceReply r = Raw(path, R"({"userID":0})");
         EXPECT_EQ(r.status, 200) << path;
         EXPECT_EQ(r.body, "TIPS:not available yet") << path;

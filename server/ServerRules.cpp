@@ -1,5 +1,6 @@
 #include "server/ServerRules.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -109,6 +110,45 @@ void ReadLimits(const Reader& root, LimitRules& l) {
     }
 }
 
+void ReadDomestic(const Reader& root, DomesticRules& d) {
+    if (!root.Has("domestic")) return;
+    auto dom = root.At("domestic");
+    if (!dom.Raw().is_object()) dom.Fail("not an object");
+    static const char* kMembers[] = {"envelopeSeconds", "envelopeAmounts", "withdrawalTiers", "goldCash",
+                                     "goldLists", "goldPieceSeconds", "bubbleGold", "bubbleSeconds"};
+    for (const auto& [key, value] : dom.Raw().items())
+        if (std::find(std::begin(kMembers), std::end(kMembers), key) == std::end(kMembers))
+            dom.Fail("unknown member " + key);
+    if (dom.Has("envelopeSeconds")) d.envelopeMs = dom.At("envelopeSeconds").Int(0, kMaxSeconds) * 1000;
+    if (dom.Has("envelopeAmounts")) {
+        auto a = dom.At("envelopeAmounts");
+        d.envelopeAmountsBase.clear();
+        for (size_t i = 0; i < a.Size(); ++i) d.envelopeAmountsBase.push_back(a.Index(i).MoneyText());
+        if (d.envelopeAmountsBase.empty()) a.Fail("needs at least one amount");
+        for (int64_t v : d.envelopeAmountsBase)
+            if (v == 0) a.Fail("amounts must be above zero");
+    }
+    if (dom.Has("withdrawalTiers")) d.withdrawalTiers = dom.At("withdrawalTiers").IntList(1, kMaxGold, 1);
+    if (dom.Has("goldCash")) {
+        auto g = dom.At("goldCash");
+        d.goldCashGold = g.At("gold").Int(1, INT32_MAX);
+        d.goldCashNum = static_cast<int>(g.At("cashNum").Int(1, kMaxGold));
+    }
+    if (dom.Has("goldLists")) {
+        auto lists = dom.At("goldLists");
+        d.goldLists.clear();
+        for (size_t i = 0; i < lists.Size(); ++i) {
+            auto list = lists.Index(i);
+            d.goldLists.push_back(list.IntList(1, kMaxGold, 1));
+            if (d.goldLists.back().size() > 100) list.Fail("at most 100 pieces");
+        }
+        if (d.goldLists.empty()) lists.Fail("needs at least one list");
+    }
+    if (dom.Has("goldPieceSeconds")) d.goldPieceMs = dom.At("goldPieceSeconds").Int(0, kMaxSeconds) * 1000;
+    if (dom.Has("bubbleGold")) d.bubbleGold = dom.At("bubbleGold").IntList(1, kMaxGold, 1);
+    if (dom.Has("bubbleSeconds")) d.bubbleMs = dom.At("bubbleSeconds").Int(0, kMaxSeconds) * 1000;
+}
+
 void ReadSteps(const Reader& r, std::vector<int>& ad, std::vector<int>& time) {
     ad = r.At("ad").IntList(0, 1000, 1);
     time = r.At("time").IntList(0, kMaxMillis, 1);
@@ -145,7 +185,6 @@ ServerRules ServerRules::FromJson(const json& doc) {
     r.newPlayerCashBase = np.At("cash").MoneyText();
 
     auto login = root.At("login");
-    r.hasRedPacket = login.At("hasRedPacket").Bool();
     r.cashLimit = static_cast<int>(login.At("cashLimit").Int(0, kMaxGold));
     r.surplusBubbleCount = static_cast<int>(login.At("surplusBubbleCount").Int(0, kMaxCount));
     r.turntableSpins = static_cast<int>(login.At("turntableSpins").Int(0, kMaxCount));
@@ -232,6 +271,7 @@ ServerRules ServerRules::FromJson(const json& doc) {
         r.bubbles.push_back(br);
     }
     ReadLimits(root, r.limits);
+    ReadDomestic(root, r.domestic);
     return r;
 }
 

@@ -78,6 +78,31 @@ struct LimitRules {
     int64_t newPlayersPerHour = 3600;
 };
 
+// The domestic family's rules ("domestic" in the file; a file without it, or
+// without one of its members, gets these defaults). Its other values are the
+// login's: `cashLimit` (the withdrawal threshold), `surplusBubbleCount`
+// (bubbles per server day) and `goldList` (every player's first list).
+struct DomesticRules {
+    // A new envelope once this long after the last one was paid (the first
+    // at once): the shortest interval the game asks at.
+    int64_t envelopeMs = 15'000;
+    std::vector<int64_t> envelopeAmountsBase = {30, 50, 66, 88, 100};  // drawn per envelope
+    // Money withdrawals besides the login's cashLimit, whole units.
+    std::vector<int> withdrawalTiers = {100, 200};
+    // The gold withdrawal: its price in gold, and what it pays out, whole units.
+    int64_t goldCashGold = 1'000'000;
+    int goldCashNum = 50;
+    // The lists issued after the first, drawn per list.
+    std::vector<std::vector<int>> goldLists = {{10, 20, 30, 50, 80}, {20, 20, 40, 60, 100}, {10, 30, 30, 50, 120}};
+    // A list's pieces are credited at most one per this time since it was
+    // issued (the first at once): the game drops one per its gold interval.
+    int64_t goldPieceMs = 3'000;
+    std::vector<int> bubbleGold = {30, 50, 80, 100};  // drawn per bubble
+    int64_t bubbleMs = 100'000;                        // between two bubbles
+
+    bool operator==(const DomesticRules&) const = default;
+};
+
 class ServerRules {
 public:
     uint64_t seed = 1;
@@ -86,7 +111,6 @@ public:
     int64_t newPlayerGold = 0;
     int64_t newPlayerCashBase = 0;
 
-    bool hasRedPacket = true;
     int cashLimit = 100;
     int surplusBubbleCount = 10;
     int turntableSpins = 10;
@@ -106,6 +130,7 @@ public:
     std::vector<TurntableExtraRule> turntableExtras;
     std::vector<BubbleRule> bubbles;
     LimitRules limits;
+    DomesticRules domestic;
 
     static ServerRules FromJson(const nlohmann::json& doc);
     static ServerRules FromFile(const std::string& path);

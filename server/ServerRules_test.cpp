@@ -49,6 +49,12 @@ TEST(ServerRules, ABrokenValueIsNamedByItsPath) {
         {"/limits/dailyMoney", 20, "limits.dailyMoney"},
         {"/limits/newPlayersPerAddress/burst", nullptr, "limits.newPlayersPerAddress.burst"},
         {"/limits/dailymoney", "1.00", "limits: unknown member dailymoney"},
+        {"/domestic/envelopeAmounts/1", "0.00", "domestic.envelopeAmounts"},
+        {"/domestic/withdrawalTiers/0", 99.5, "domestic.withdrawalTiers[0]"},
+        {"/domestic/goldCash/gold", 0, "domestic.goldCash.gold"},
+        {"/domestic/goldLists/1", nlohmann::json::array(), "domestic.goldLists[1]"},
+        {"/domestic/bubbleGold", nlohmann::json::array(), "domestic.bubbleGold"},
+        {"/domestic/bubbleseconds", 5, "domestic: unknown member bubbleseconds"},
     };
     for (const auto& c : cases) {
         nlohmann::json doc = Shipped();
@@ -81,6 +87,21 @@ TEST(ServerRules, LimitsAreReadWithTheirDefaults) {
     EXPECT_EQ(some.dailyMoneyBase, LimitRules::kNoCap);
     EXPECT_EQ(some.dailyGold, 7);
     EXPECT_EQ(some.newPlayerBurst, LimitRules{}.newPlayerBurst);
+}
+
+// A data folder keeps the rules file of its first start: one without the
+// domestic section plays as the shipped one does.
+TEST(ServerRules, DomesticRulesWithoutTheirSectionAreTheShippedOnes) {
+    nlohmann::json doc = Shipped();
+    const DomesticRules shipped = ServerRules::FromJson(doc).domestic;
+    doc.erase("domestic");
+    const DomesticRules none = ServerRules::FromJson(doc).domestic;
+    EXPECT_EQ(none, shipped);
+    doc["domestic"] = {{"envelopeSeconds", 0}, {"goldCash", {{"gold", 10}, {"cashNum", 1}}}};
+    const DomesticRules some = ServerRules::FromJson(doc).domestic;
+    EXPECT_EQ(some.envelopeMs, 0);
+    EXPECT_EQ(some.goldCashGold, 10);
+    EXPECT_EQ(some.bubbleGold, shipped.bubbleGold);
 }
 
 }  // namespace

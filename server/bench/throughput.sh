@@ -21,7 +21,7 @@ echo "server: $base on $store"
 printf '%-6s %-34s %10s %9s %9s %s\n' conns path req/s p50 p99 errors
 for conns in 16 256; do
   for run in "login.lua /login/v2 one device" "gamepass.lua //b/game/pass one device" \
-             "gamepass-many.lua //b/game/pass 1000 devices"; do
+             "gamepass-many.lua //b/game/pass 1000 devices" "lookad.lua /look/ad/v2 one device"; do
     set -- $run
     out=$(taskset -c "$client_cpus" wrk -t4 -c"$conns" -d10s --latency -s "$here/$1" "$base$2")
     rate=$(awk '/Requests\/sec/ {print $2}' <<<"$out")

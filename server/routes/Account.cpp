@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "server/routes/Domestic.h"
 #include "server/routes/Records.h"
 
 namespace morvelith::server::account {
@@ -28,8 +29,6 @@ constexpr Member kGpsAdid = Member::Text("gps_adid");
 // device out of every later login.
 constexpr Member kInstallReferrer = Member::Text("InstallReferrer", SIZE_MAX);
 
-constexpr Member kHasRedPacket = Member::Bool("hasRedPacket");
-constexpr Member kSurplusBubbleCount = Member::Int("surplusBubbleCount");
 constexpr Member kCashLimit = Member::Int("cashLimit");
 constexpr Member kGoldList = Member::JsonText("goldList");
 constexpr Member kBMaxTurntableNum = Member::Int("bMaxTurntableNum");
@@ -68,17 +67,18 @@ const Schema kInitModelReply = Schema::Reply(
 ordered_json Login(StoreSession& s, PlayerCall& c) {
     PlayerRecord p = DevicePlayer(s, c, false);
     const auto& r = c.rules;
+    domestic::LoginState home = domestic::ForLogin(s, c, p);
     ordered_json extras = ordered_json::array();
     for (const auto& e : r.turntableExtras) extras.push_back(TurnTableExtra(e.id, 0, r.LocalMoney(p.country, e.rewardBase)));
     return ReplyObject(kLoginReply)
         .Set(kId, p.id)
-        .Set(kHasRedPacket, r.hasRedPacket)
+        .Set(kHasRedPacket, home.hasRedPacket)
         .SetMoney(kSumCash, p.cash)
         .Set(kSurplusTurntableNum, r.turntableSpins)
-        .Set(kSurplusBubbleCount, r.surplusBubbleCount)
+        .Set(kSurplusBubbleCount, home.surplusBubbleCount)
         .Set(kCashLimit, r.cashLimit)
         .Set(kCurrentGold, p.gold)
-        .Set(kGoldList, json(r.goldList).dump())
+        .Set(kGoldList, std::move(home.goldList))
         .Set(kBMaxTurntableNum, r.turntableSpins)
         .Set(kPhoneDuration, r.phoneDurationDays)
         .Set(kCountDownList, "[]")  // no cash-out orders yet

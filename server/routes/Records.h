@@ -16,6 +16,8 @@ inline constexpr Member kSumCash = Member::Money("sumCash");
 inline constexpr Member kCurrentGold = Member::Int("currentGold");
 inline constexpr Member kOperateType = Member::Int("operateType");
 inline constexpr Member kSurplusTurntableNum = Member::Int("surplusTurntableNum");
+inline constexpr Member kHasRedPacket = Member::Bool("hasRedPacket");
+inline constexpr Member kSurplusBubbleCount = Member::Int("surplusBubbleCount");
 
 extern const Schema kBubbleModel;
 extern const Schema kBTurnTableExtra;

@@ -103,6 +103,11 @@ int64_t RequestBody::Int(const Member& m) const {
     return v ? v->get<int64_t>() : 0;
 }
 
+double RequestBody::Number(const Member& m) const {
+    const json* v = Value(m);
+    return v ? v->get<double>() : 0;
+}
+
 const std::string& RequestBody::Text(const Member& m) const {
     static const std::string kEmpty;
     const json* v = Value(m);

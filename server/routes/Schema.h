@@ -96,6 +96,7 @@ class RequestBody {
 public:
     RequestBody(const Schema& schema, const nlohmann::json& body) : schema_(schema), body_(body) {}
     int64_t Int(const Member& m) const;          // 0 when absent
+    double Number(const Member& m) const;        // 0 when absent
     const std::string& Text(const Member& m) const;  // "" when absent
     bool Has(const Member& m) const;
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -131,7 +132,7 @@ TEST(ServerBinary, FirstStartMakesItsFolderAndServesHttpsWithItsOwnCa) {
 }
 
 TEST(ServerBinary, TheLogHasOneLinePerRequestWithoutDeviceIdsOrReferrers) {
-    ServerProcess server({"--http"});
+    ServerProcess server({"--http"}, [](json& rules) { rules["newPlayer"]["cash"] = "100.00"; });
     httplib::Client c(server.BaseUrl());
     c.set_tcp_nodelay(true);  // headers and body leave in two writes
     const std::string device = "secret-device-7f3a9c";
@@ -140,10 +141,18 @@ TEST(ServerBinary, TheLogHasOneLinePerRequestWithoutDeviceIdsOrReferrers) {
                     .is_object());
     Post(c, "//b/turntable", {{"userID", 1}}, device);
     c.Post("/", Device(device), R"({"userID":1,"InstallReferrer":"utm=secret-ref"})", "application/json");
+    json form = {{"userID", 1}, {"cashNum", 100}, {"aliPayAccount", "secret-account"}, {"phoneNumber", "13912345678"},
+                 {"realName", "secret-name"}};
+    EXPECT_EQ(Post(c, "/cash/trigger/v2", form, device)["isCash"], true);
+    EXPECT_EQ(Post(c, "/cash/trigger/v2", form, device)["isCash"], true) << "sent again: the same withdrawal";
+    form["aliPayAccount"] = "secret-other";
+    EXPECT_EQ(Post(c, "/cash/trigger/v2", form, device)["isCash"], false);
     server.Stop();
     std::string log = server.Log();
-    EXPECT_EQ(log.find("secret-device"), std::string::npos) << log;
-    EXPECT_EQ(log.find("secret-ref"), std::string::npos) << log;
+    for (const char* secret : {"secret-device", "secret-ref", "secret-account", "secret-other", "secret-name", "13912345678"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << ": " << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(POST /cash/trigger/v2 player=1 device=[0-9a-f]{8} 200 ok, withdrawal 100 \d+us)")))
+        << log;
     std::smatch m;
     EXPECT_TRUE(std::regex_search(log, m, std::regex(R"(POST /login/v2 player=1 device=[0-9a-f]{8} 200 ok \d+us)")))
         << log;
@@ -396,6 +405,102 @@ TEST_P(ServerLoadTest, ConcurrentClientsOfSharedPlayersKeepBalancesExact) {
         EXPECT_GT(p.purchases, 0) << player;
         EXPECT_EQ(p.gifts, kRequests / 5) << player;  // one gift per passed level, never two
         EXPECT_GT(p.cash, 0);
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// One due envelope and the balances of a few players, opened and withdrawn
+// from by many clients at the same moment, round after round: each envelope
+// is paid once, each withdrawal accepted is deducted once, and no balance
+// goes below what it covers.
+TEST_P(ServerLoadTest, ConcurrentOpensAndWithdrawalsPayAndDeductEachOnce) {
+    std::unique_ptr<testing::TestDatabase> db;
+    std::vector<std::string> args = {"--http", "--debug", "--threads", "16"};
+    if (GetParam() == "postgresql") {
+        MORVELITH_REQUIRE_POSTGRES();
+        db = std::make_unique<testing::TestDatabase>();
+        args.insert(args.end(), {"--db", db->Url()});
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kClientsPerPlayer = 4;
+#else
+    constexpr int kClientsPerPlayer = 8;
+#endif
+    constexpr int kPlayers = 4, kRounds = 4, kThreads = kPlayers * kClientsPerPlayer;
+    // Five money withdrawals of 100 and three of a million gold each, and
+    // envelopes of far less than another 100 in all.
+    constexpr int64_t kStartCash = 50'000, kStartGold = 3'000'000, kGoldPrice = 1'000'000;
+    ServerProcess server(args, [&](json& rules) {
+        OpenLimits(rules);
+        rules["newPlayer"]["cash"] = "500.00";
+        rules["newPlayer"]["gold"] = kStartGold;
+        rules["domestic"]["envelopeSeconds"] = 60;
+    });
+    auto device = [](int player) { return "home-" + std::to_string(player); };
+    {
+        httplib::Client setup(server.BaseUrl());
+        for (int player = 0; player < kPlayers; ++player) ASSERT_TRUE(Post(setup, "/login/v2", {{"userID", 0}}, device(player)).is_object());
+    }
+    struct Seen {
+        int64_t envelopes = 0, paid = 0;
+        std::set<std::string> withdrawals, goldWithdrawals;
+    };
+    std::mutex mutex;
+    std::map<int, Seen> seen;
+    std::atomic<int> failures{0};
+    for (int round = 0; round < kRounds; ++round) {
+        std::map<int, int64_t> opened;
+        std::barrier start(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                const int player = t % kPlayers;
+                const std::string account = "acct-" + std::to_string(t) + "-" + std::to_string(round);
+                httplib::Client c(server.BaseUrl());
+                c.set_tcp_nodelay(true);
+                c.set_read_timeout(30);
+                // A notice is an answer too (nothing due); only a failure counts.
+                auto send = [&](const char* path, const json& body) {
+                    auto r = c.Post(path, Device(device(player)), body.dump(), "application/json");
+                    if (!r || r->status != 200) {
+                        ++failures;
+                        return json();
+                    }
+                    return r->body.rfind("TIPS", 0) == 0 ? json() : json::parse(r->body, nullptr, false);
+                };
+                start.arrive_and_wait();
+                json open = send("/cash/v2", {{"userID", 0}});
+                json cash = send("/cash/trigger/v2", {{"userID", 0}, {"cashNum", 100}, {"aliPayAccount", account},
+                                                      {"phoneNumber", "13800138000"}, {"realName", "Load"}});
+                json gold = send("/gold/cash", {{"userID", 0}, {"cashId", 1}, {"account", account},
+                                                {"phoneNumber", "00000000"}, {"realName", "Load"}});
+                std::lock_guard lock(mutex);
+                Seen& mine = seen[player];
+                if (open.is_object()) {
+                    ++opened[player];
+                    mine.paid += Minor(open["redMoney"]);
+                }
+                if (cash.is_object() && cash["isCash"] == true) mine.withdrawals.insert(cash["uuid"].get<std::string>());
+                if (gold.is_object() && gold["result"] == true) mine.goldWithdrawals.insert(gold["uuid"].get<std::string>());
+            });
+        for (auto& t : threads) t.join();
+        ASSERT_EQ(failures, 0) << Unusual(server.Log());
+        for (int player = 0; player < kPlayers; ++player) {
+            EXPECT_EQ(opened[player], 1) << "round " << round << ", player " << player;
+            seen[player].envelopes += opened[player];
+        }
+        httplib::Client clock(server.BaseUrl());
+        ASSERT_EQ(clock.Post("/debug/clock", R"({"advanceSeconds":60})", "application/json")->status, 200);
+    }
+    httplib::Client c(server.BaseUrl());
+    for (int player = 0; player < kPlayers; ++player) {
+        const Seen& s = seen[player];
+        json login = Post(c, "/login/v2", {{"userID", 0}}, device(player));
+        EXPECT_EQ(s.envelopes, kRounds);
+        EXPECT_EQ(s.withdrawals.size(), 5u) << player;
+        EXPECT_EQ(s.goldWithdrawals.size(), 3u) << player;
+        EXPECT_EQ(Minor(login["sumCash"]), kStartCash + s.paid - 100 * 100 * static_cast<int64_t>(s.withdrawals.size()));
+        EXPECT_EQ(login["currentGold"].get<int64_t>(), kStartGold - kGoldPrice * static_cast<int64_t>(s.goldWithdrawals.size()));
     }
     EXPECT_EQ(server.Stop(), 0);
 }

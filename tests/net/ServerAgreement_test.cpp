@@ -23,7 +23,14 @@
 #include "game/net/messages/CGInstallReferrer.h"
 #include "game/net/messages/CGLogin.h"
 #include "game/net/messages/CGLookAd.h"
+#include "game/net/messages/GCBubble.h"
+#include "game/net/messages/GCCash.h"
+#include "game/net/messages/GCCashRecord.h"
+#include "game/net/messages/GCCashTrigger.h"
+#include "game/net/messages/GCGoldCash.h"
+#include "game/net/messages/GCGoldList.h"
 #include "game/net/messages/GCLogin.h"
+#include "game/net/messages/GCLookAd.h"
 #include "game/net/messages/b/CGBCash.h"
 #include "game/net/messages/b/CGBPayment.h"
 #include "game/net/messages/b/CGGainProp.h"
@@ -160,6 +167,31 @@ TEST_F(ServerAgreementTest, EveryMemberOfTheServersRepliesReachesTheGamesReplyCl
     ExpectReplyKept<GCReceiveReward>(send(gift), "GCReceiveReward gift");
     CGGainProp prop(1);
     ExpectReplyKept<GCGainProp>(send(prop), "GCGainProp");
+
+    // The domestic family, with money and gold enough for every withdrawal.
+    store->Transact([&](StoreSession& s) {
+        PlayerRecord p = *s.FindPlayerById(id, true);
+        p.cash = 1'000'000;
+        p.gold = 2'000'000;
+        s.SavePlayer(p);
+    });
+    vesk::CGCashRecord record;
+    ExpectReplyKept<vesk::GCCashRecord>(send(record), "GCCashRecord, none yet");
+    vesk::CGLookAd look(-1);
+    ExpectReplyKept<vesk::GCLookAd>(send(look), "GCLookAd");
+    vesk::CGCash open;
+    ExpectReplyKept<vesk::GCCash>(send(open), "GCCash");
+    vesk::CGCashTrigger withdrawal(100.0f, "account", "13800138000", "name"), refused(99.99f, "account", "13800138000", "name");
+    ExpectReplyKept<vesk::GCCashTrigger>(send(withdrawal), "GCCashTrigger");
+    ExpectReplyKept<vesk::GCCashTrigger>(send(refused), "GCCashTrigger, refused");
+    vesk::CGGoldCash gold("account", "00000000", "name"), noName("account", "00000000", "");
+    ExpectReplyKept<vesk::GCGoldCash>(send(gold), "GCGoldCash");
+    ExpectReplyKept<vesk::GCGoldCash>(send(noName), "GCGoldCash, refused");
+    ExpectReplyKept<vesk::GCCashRecord>(send(record), "GCCashRecord");
+    vesk::CGGoldList list(0, 0);
+    ExpectReplyKept<vesk::GCGoldList>(send(list), "GCGoldList");
+    vesk::CGBubble bubble;
+    ExpectReplyKept<vesk::GCBubble>(send(bubble), "GCBubble");
 }
 
 }  // namespace
