@@ -103,6 +103,7 @@ std::string ResponseText(const HttpReply& r, bool keepAlive, bool http10, bool h
     out += "Content-Type: " + r.contentType + "\r\n";
     out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
     if (r.noStore) out += "Cache-Control: no-store\r\n";
+    for (const auto& [name, value] : r.headers) out += name + ": " + value + "\r\n";
     if (!keepAlive) out += "Connection: close\r\n";
     else if (http10) out += "Connection: keep-alive\r\n";
     out += "\r\n";
