@@ -49,6 +49,11 @@ TEST(ServerRules, ABrokenValueIsNamedByItsPath) {
         {"/limits/dailyMoney", 20, "limits.dailyMoney"},
         {"/limits/newPlayersPerAddress/burst", nullptr, "limits.newPlayersPerAddress.burst"},
         {"/limits/dailymoney", "1.00", "limits: unknown member dailymoney"},
+        {"/report/intervalTime", 0, "report.intervalTime"},
+        {"/report/poolSize", 10001, "report.poolSize"},
+        {"/report/events", {{{"name", "A"}, {"id", 1}}, {{"name", "A"}, {"off", 1}}}, "report.events[1].name: listed twice"},
+        {"/report/events", {{{"name", "A"}, {"off", 2}}}, "report.events[0].off"},
+        {"/report/keepdays", 30, "report: unknown member keepdays"},
     };
     for (const auto& c : cases) {
         nlohmann::json doc = Shipped();
@@ -81,6 +86,12 @@ TEST(ServerRules, LimitsAreReadWithTheirDefaults) {
     EXPECT_EQ(some.dailyMoneyBase, LimitRules::kNoCap);
     EXPECT_EQ(some.dailyGold, 7);
     EXPECT_EQ(some.newPlayerBurst, LimitRules{}.newPlayerBurst);
+
+    doc.erase("report");
+    ReportRules report = ServerRules::FromJson(doc).report;
+    EXPECT_EQ(report.intervalTime, 30);
+    EXPECT_EQ(report.keepDays, 90);
+    EXPECT_TRUE(report.events.empty());
 }
 
 }  // namespace
