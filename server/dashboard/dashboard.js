@@ -14,6 +14,7 @@ const state = {
   names: [],       // chosen for the hourly chart; empty: the server's top five
   eventName: "",
   player: "",
+  view: "",        // "events": the event list alone
 };
 
 function $(id) { return document.getElementById(id); }
@@ -111,7 +112,7 @@ function barChart(node, slots, series, options) {
   });
   const every = Math.max(1, Math.ceil(slots.length / (opts.labels || 8)));
   slots.forEach((slot, i) => {
-    if (i % every) return;
+    if ((slot.index === undefined ? i : slot.index) % every) return;
     node.appendChild(svg("text", { x: left + i * slotW + slotW / 2, y: top + plotH + 16, "text-anchor": "middle" }, slot.label));
   });
   if (opts.line) {
@@ -165,14 +166,16 @@ function drawNames(overview) {
 }
 
 function drawOverview(o) {
+  // Hours labelled on round steps, a day's first hour by its date.
   const hours = [];
   for (let i = 0; i < o.hours; i++) {
     const t = o.firstHour + i * HOUR;
-    const label = new Date(t).getHours() === 0 ? shortDay(t) : hourText(t);
-    hours.push({ label, title: dayText(t) + " " + hourText(t) });
+    const h = new Date(t).getHours();
+    hours.push({ index: h, label: h === 0 ? shortDay(t) : hourText(t), title: dayText(t) + " " + hourText(t) });
   }
+  const step = [1, 2, 3, 4, 6, 12, 24].find(n => o.hours / n <= 12) || 24;
   barChart($("hourly"), hours, o.series.map((s, k) => ({ name: s.name, values: s.counts, color: COLORS[k % COLORS.length] })),
-           { labels: 12, empty: "No events in this window" });
+           { labels: o.hours / step, empty: "No events in this window" });
   drawNames(o);
 
   const days = [];
@@ -299,6 +302,8 @@ function readState() {
   state.names = (q.get("names") || "").split(",").filter(Boolean).slice(0, 10);
   state.eventName = q.get("event") || "";
   state.player = q.get("player") || "";
+  state.view = q.get("view") === "events" ? "events" : "";
+  document.body.classList.toggle("events-only", state.view === "events");
   $("window").value = String(state.hours);
   $("filter-name").value = state.eventName;
   $("filter-player").value = state.player;
@@ -310,6 +315,7 @@ function saveState() {
   if (state.names.length) q.set("names", state.names.join(","));
   if (state.eventName) q.set("event", state.eventName);
   if (state.player) q.set("player", state.player);
+  if (state.view) q.set("view", state.view);
   const text = q.toString();
   history.replaceState(null, "", location.pathname + (text ? "?" + text : ""));
 }
