@@ -520,6 +520,7 @@ private:
         r.body = std::move(req.body());
         if (auto it = req.find("deviceudid"); it != req.end()) r.deviceUdid = std::string(it->value());
         if (auto it = req.find("gamePackage"); it != req.end()) r.gamePackage = std::string(it->value());
+        r.host = std::string(req[http::field::host]);
         r.peer = peer_;
         r.loopback = loopback_;
         keepAlive_ = req.keep_alive();

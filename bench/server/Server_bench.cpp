@@ -70,7 +70,7 @@ struct Server {
     }
     HttpReply Call(HttpReply (*handler)(ServerCall&), const std::string& method, const std::string& target,
                    const std::string& body = "") {
-        HttpRequest request{method, target, body, std::nullopt, std::nullopt, "127.0.0.1", true};
+        HttpRequest request{method, target, body, std::nullopt, std::nullopt, "127.0.0.1", true, "127.0.0.1"};
         ServerCall call{request, context};
         return handler(call);
     }

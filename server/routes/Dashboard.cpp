@@ -1,5 +1,7 @@
 #include "server/routes/Dashboard.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -44,8 +46,23 @@ HttpReply Secured(HttpReply r) {
     return r;
 }
 
+// The name the browser asked for, its port aside, is this machine's own: a
+// page of another site whose name is made to resolve here may not read it.
+bool LoopbackHost(std::string_view host) {
+    std::string_view name = host;
+    if (!name.empty() && name.front() == '[') {
+        name = name.substr(0, name.find(']') + 1);
+        return name == "[::1]";
+    }
+    name = name.substr(0, name.find(':'));
+    if (name == "localhost") return true;
+    in_addr a{};
+    return name.substr(0, 4) == "127." && inet_pton(AF_INET, std::string(name).c_str(), &a) == 1;
+}
+
 std::optional<HttpReply> Refusal(const ServerCall& call) {
-    if (!call.request.loopback) return Secured(TextReply(404, "not found", "not found (the dashboard answers loopback clients)"));
+    if (!call.request.loopback || !LoopbackHost(call.request.host))
+        return Secured(TextReply(404, "not found", "not found (the dashboard answers its own machine only)"));
     return std::nullopt;
 }
 

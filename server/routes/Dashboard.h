@@ -12,8 +12,9 @@
 // Everything players sent (event names, parameters, error texts) is data
 // to the page, put in as text. No device id, account, address or phone
 // number is shown: short hashes and player ids. Loopback clients only (behind a
-// balancer: the client its PROXY line names): the studio reads it on the
-// server's machine or through a tunnel.
+// balancer: the client its PROXY line names), asking for a loopback name (a
+// site whose name is made to resolve here must not read it): the studio
+// reads it on the server's machine or through a tunnel.
 #include "server/routes/Route.h"
 #include "server/routes/ServerCall.h"
 

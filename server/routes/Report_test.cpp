@@ -41,11 +41,11 @@ protected:
     }
 
     HttpReply Send(const std::string& method, const std::string& target, const std::string& body = "",
-                   bool loopback = true) {
+                   bool loopback = true, const std::string& host = "127.0.0.1:47443") {
         const Route* route = FindRoute(method, target);
         EXPECT_TRUE(route && route->server) << method << " " << target;
         if (!route || !route->server) return {};
-        HttpRequest request{method, target, body, std::nullopt, std::nullopt, "127.0.0.1", loopback};
+        HttpRequest request{method, target, body, std::nullopt, std::nullopt, "127.0.0.1", loopback, host};
         ServerCall call{request, context_};
         return route->server(call);
     }
@@ -380,6 +380,11 @@ TEST_P(AnalyticsTest, TheDashboardIsServedWithItsPolicyToLoopbackClientsOnly) {
                             std::pair<std::string, std::string>{"Content-Security-Policy", "default-src 'self'"}),
                   r.headers.end());
         EXPECT_EQ(Send("GET", path, "", false).status, 404) << "from another machine";
+        for (const char* host : {"localhost:47443", "[::1]:47443", "127.0.0.2"})
+            EXPECT_EQ(Send("GET", path, "", true, host).status, 200) << host;
+        // A name of another site that resolves to this machine: that site's page may not read it.
+        for (const char* host : {"evil.example:47443", "127.0.0.1.evil.example", "", "localhost.:1"})
+            EXPECT_EQ(Send("GET", path, "", true, host).status, 404) << host;
     }
     EXPECT_EQ(Send("GET", "/dashboard").contentType, "text/html; charset=utf-8");
     EXPECT_EQ(Send("GET", "/dashboard/dashboard.js").contentType, "text/javascript; charset=utf-8");

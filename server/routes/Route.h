@@ -29,6 +29,7 @@ struct HttpRequest {
     std::optional<std::string> gamePackage;  // header "gamePackage"
     std::string peer;                        // the client's address (behind a balancer: from its PROXY line)
     bool loopback = false;                   // the connection itself comes from this machine
+    std::string host;                        // header "Host", as sent
 };
 
 struct HttpReply {
