@@ -44,17 +44,6 @@ protected:
         Remote();
         Frames(1);
     }
-    // Every complete line of both batch files decodes.
-    static void ExpectBatchFilesRead() {
-        for (const std::string& path : {VeskDataTracker::EventBatchPath, VeskDataTracker::BatchFiles().sendingPath()}) {
-            std::vector<std::string> lines;
-            if (engine::Files::ReadLines(path, lines) != engine::FileRead::Ok) continue;
-            for (const std::string& line : lines)
-                if (!line.empty()) {
-                    EXPECT_TRUE(VeskGames::Utils::JsonTextUtil::DecryptNew(line, "1234567890")) << path;
-                }
-        }
-    }
     // A batch was out, its answer not yet taken: the one being sent lies apart.
     static bool UploadUnanswered() {
         std::vector<std::string> lines;
