@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libboost-dev libssl-dev openssl libpq-dev postgresql haproxy
-  fonts-wqy-microhei fonts-dejavu-core xvfb
+  fonts-wqy-microhei fonts-dejavu-core xvfb chromium
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,7 +2,8 @@
 // Faults that a test sets per path (with --debug only): the next `count`
 // requests of that path are delayed, answered 500, empty, with broken JSON
 // or with a notice. A fault in phase "after" lets the request do its work
-// first, so a test can lose the reply of a claim that was paid.
+// first, so a test can lose the reply of a claim that was paid (or, with a
+// delay, hold the reply of work already stored).
 #include <map>
 #include <mutex>
 #include <optional>

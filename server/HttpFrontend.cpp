@@ -103,6 +103,7 @@ std::string ResponseText(const HttpReply& r, bool keepAlive, bool http10, bool h
     out += "Content-Type: " + r.contentType + "\r\n";
     out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
     if (r.noStore) out += "Cache-Control: no-store\r\n";
+    for (const auto& [name, value] : r.headers) out += name + ": " + value + "\r\n";
     if (!keepAlive) out += "Connection: close\r\n";
     else if (http10) out += "Connection: keep-alive\r\n";
     out += "\r\n";
@@ -519,6 +520,7 @@ private:
         r.body = std::move(req.body());
         if (auto it = req.find("deviceudid"); it != req.end()) r.deviceUdid = std::string(it->value());
         if (auto it = req.find("gamePackage"); it != req.end()) r.gamePackage = std::string(it->value());
+        r.host = std::string(req[http::field::host]);
         r.peer = peer_;
         r.loopback = loopback_;
         keepAlive_ = req.keep_alive();

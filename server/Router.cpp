@@ -44,9 +44,9 @@ const char* KindName(Fault::Kind k) {
 }
 
 void ApplyFault(const Fault& f, HttpReply& r) {
-    r.contentType = "application/json";
+    if (f.kind != Fault::Kind::Delay) r.contentType = "application/json";
     switch (f.kind) {
-        case Fault::Kind::Delay: return;
+        case Fault::Kind::Delay: break;  // the reply as it was, later
         case Fault::Kind::Status500:
             r.status = 500;
             r.body.clear();
@@ -128,8 +128,10 @@ HttpReply Router::Answer(const HttpRequest& request, const Route& route, const s
     // slow, failed, empty, broken or refused answer, also after the request
     // did its work (a reply lost after the claim was paid).
     std::optional<Fault> fault = context_.options.debug ? context_.faults.Take(path) : std::nullopt;
-    if (fault && fault->kind == Fault::Kind::Delay) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
-    if (fault && fault->kind == Fault::Kind::Delay) fault.reset();
+    if (fault && fault->kind == Fault::Kind::Delay && !fault->after) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+        fault.reset();
+    }
     HttpReply r;
     std::string device = request.deviceUdid ? GameService::DeviceKey(*request.deviceUdid).substr(0, 8) : "-";
     if (fault && !fault->after) {
@@ -151,7 +153,11 @@ HttpReply Router::Answer(const HttpRequest& request, const Route& route, const s
         r.logResult = std::move(s.logResult);
     }
     r.device = device;
-    if (fault) ApplyFault(*fault, r);
+    if (fault) {
+        // After the work: what the request did is kept while its reply waits.
+        if (fault->kind == Fault::Kind::Delay) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+        ApplyFault(*fault, r);
+    }
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "server/Money.h"
@@ -149,6 +150,33 @@ void ReadDomestic(const Reader& root, DomesticRules& d) {
     if (dom.Has("bubbleSeconds")) d.bubbleMs = dom.At("bubbleSeconds").Int(0, kMaxSeconds) * 1000;
 }
 
+void ReadReport(const Reader& root, ReportRules& r) {
+    if (!root.Has("report")) return;
+    auto report = root.At("report");
+    if (!report.Raw().is_object()) report.Fail("not an object");
+    for (const auto& [key, value] : report.Raw().items())
+        if (key != "intervalTime" && key != "poolSize" && key != "loginRetryCount" && key != "events" &&
+            key != "keepDays")
+            report.Fail("unknown member " + key);
+    // The game's own bounds: a value beyond them would be cut there anyway.
+    if (report.Has("intervalTime")) r.intervalTime = static_cast<int>(report.At("intervalTime").Int(5, 86400));
+    if (report.Has("poolSize")) r.poolSize = static_cast<int>(report.At("poolSize").Int(1, 10000));
+    if (report.Has("loginRetryCount")) r.loginRetryCount = static_cast<int>(report.At("loginRetryCount").Int(0, 1000));
+    if (report.Has("keepDays")) r.keepDays = static_cast<int>(report.At("keepDays").Int(1, 3650));
+    if (!report.Has("events")) return;
+    auto events = report.At("events");
+    if (events.Size() > 10000) events.Fail("more than 10000 events");
+    std::set<std::string> names;
+    for (size_t i = 0; i < events.Size(); ++i) {
+        auto e = events.Index(i);
+        ReportEventRule rule{e.At("name").String(128), static_cast<int>(e.Has("id") ? e.At("id").Int(0, INT32_MAX) : 0),
+                             static_cast<int>(e.Has("off") ? e.At("off").Int(0, 1) : 0)};
+        if (rule.name.empty()) e.At("name").Fail("empty");
+        if (!names.insert(rule.name).second) e.At("name").Fail("listed twice");
+        r.events.push_back(std::move(rule));
+    }
+}
+
 void ReadSteps(const Reader& r, std::vector<int>& ad, std::vector<int>& time) {
     ad = r.At("ad").IntList(0, 1000, 1);
     time = r.At("time").IntList(0, kMaxMillis, 1);
@@ -272,6 +300,7 @@ ServerRules ServerRules::FromJson(const json& doc) {
     }
     ReadLimits(root, r.limits);
     ReadDomestic(root, r.domestic);
+    ReadReport(root, r.report);
     return r;
 }
 

@@ -103,6 +103,22 @@ struct DomesticRules {
     bool operator==(const DomesticRules&) const = default;
 };
 
+// The analytics trackers' settings ("report" in the file; defaults without
+// it): what the login answer tells the game, and how long stored analytics
+// are kept.
+struct ReportEventRule {
+    std::string name;  // the event as the game reports it
+    int id = 0;        // non-zero: sent under this number
+    int off = 0;       // non-zero: not recorded
+};
+struct ReportRules {
+    int intervalTime = 30;      // seconds between uploads
+    int poolSize = 30;          // events that make an upload due
+    int loginRetryCount = 3;
+    std::vector<ReportEventRule> events;
+    int keepDays = 90;          // events, logins, track events and error reports older are deleted
+};
+
 class ServerRules {
 public:
     uint64_t seed = 1;
@@ -131,6 +147,7 @@ public:
     std::vector<BubbleRule> bubbles;
     LimitRules limits;
     DomesticRules domestic;
+    ReportRules report;
 
     static ServerRules FromJson(const nlohmann::json& doc);
     static ServerRules FromFile(const std::string& path);

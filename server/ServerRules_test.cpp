@@ -55,6 +55,11 @@ TEST(ServerRules, ABrokenValueIsNamedByItsPath) {
         {"/domestic/goldLists/1", nlohmann::json::array(), "domestic.goldLists[1]"},
         {"/domestic/bubbleGold", nlohmann::json::array(), "domestic.bubbleGold"},
         {"/domestic/bubbleseconds", 5, "domestic: unknown member bubbleseconds"},
+        {"/report/intervalTime", 0, "report.intervalTime"},
+        {"/report/poolSize", 10001, "report.poolSize"},
+        {"/report/events", {{{"name", "A"}, {"id", 1}}, {{"name", "A"}, {"off", 1}}}, "report.events[1].name: listed twice"},
+        {"/report/events", {{{"name", "A"}, {"off", 2}}}, "report.events[0].off"},
+        {"/report/keepdays", 30, "report: unknown member keepdays"},
     };
     for (const auto& c : cases) {
         nlohmann::json doc = Shipped();
@@ -87,6 +92,12 @@ TEST(ServerRules, LimitsAreReadWithTheirDefaults) {
     EXPECT_EQ(some.dailyMoneyBase, LimitRules::kNoCap);
     EXPECT_EQ(some.dailyGold, 7);
     EXPECT_EQ(some.newPlayerBurst, LimitRules{}.newPlayerBurst);
+
+    doc.erase("report");
+    ReportRules report = ServerRules::FromJson(doc).report;
+    EXPECT_EQ(report.intervalTime, 30);
+    EXPECT_EQ(report.keepDays, 90);
+    EXPECT_TRUE(report.events.empty());
 }
 
 // A data folder keeps the rules file of its first start: one without the

@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
     GameService service(*store, rules, clock);
     FaultInjector faults;
     ServerContext context{*options, clock, faults};
+    context.store = store.get();
+    context.rules = &rules;
     Router router(context, service, options->threads);
     HttpFrontend frontend(*options, dir, router);
     if (!frontend.Bind(error)) {

@@ -110,7 +110,8 @@ TEST(GameWithServer, APlayersMovesAndPurchaseReachTheServer) {
     EXPECT_EQ(Count(r.out, "Network Send====GCGamePass"), 2) << r.out;
     EXPECT_EQ(Count(r.out, "receiveGamePass: unclaimedRed "), 2) << r.out;
     EXPECT_EQ(Count(log, "POST //b/game/pass player=1 device="), 2) << log;
-    EXPECT_EQ(Count(log, " 200 ok "), Count(log, "POST ") + Count(log, "GET ")) << log;
+    // Every request answered, the report tracker's login among them ("ok, 0 event rules").
+    EXPECT_EQ(Count(log, " 200 ok"), Count(log, "POST ") + Count(log, "GET ")) << log;
 
     EXPECT_EQ(Count(log, "POST //b/shop player=1 device="), 1) << log;
     EXPECT_EQ(Pref(data, "PlayerId"), "1");

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +29,7 @@ struct HttpRequest {
     std::optional<std::string> gamePackage;  // header "gamePackage"
     std::string peer;                        // the client's address (behind a balancer: from its PROXY line)
     bool loopback = false;                   // the connection itself comes from this machine
+    std::string host;                        // header "Host", as sent
 };
 
 struct HttpReply {
@@ -34,6 +37,7 @@ struct HttpReply {
     std::string body;
     std::string contentType = "application/json";
     bool noStore = false;  // "Cache-Control: no-store"
+    std::vector<std::pair<std::string, std::string>> headers;  // more header lines, name and value
     // For the request log line.
     int64_t playerId = 0;
     std::string device = "-";

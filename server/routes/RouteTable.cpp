@@ -5,10 +5,12 @@
 
 #include "server/routes/Account.h"
 #include "server/routes/Cashout.h"
+#include "server/routes/Dashboard.h"
 #include "server/routes/Domestic.h"
 #include "server/routes/Level.h"
 #include "server/routes/Operations.h"
 #include "server/routes/Referrer.h"
+#include "server/routes/Report.h"
 #include "server/routes/TurnTable.h"
 
 namespace morvelith::server {
@@ -35,6 +37,21 @@ const Route kRoutes[] = {
     {"POST", "/gold/cash", &domestic::kGoldCash, &domestic::kGoldCashReply, domestic::GoldCash},
     {"POST", "/gold/list", &domestic::kGoldList, &domestic::kGoldListReply, domestic::GoldList},
     {"POST", "/bubble/receive", &domestic::kBubble, &domestic::kBubbleReply, domestic::Bubble},
+    // The trackers' bodies carry their device; no device header.
+    {"POST", "/report/login", &report::kLoginData, &report::kConfigAuthData, nullptr, report::Login},
+    {"POST", "/report/batch/event", &report::kTrackData, &report::kEventHandlerData, nullptr, report::Batch,
+     kLargeBodyLimit},
+    {"GET", "/ocean/track/event/", nullptr, nullptr, nullptr, report::TrackEvent},
+    {"POST", "/MusicError", nullptr, nullptr, nullptr, report::MusicError},
+    {"GET", "/dashboard", nullptr, nullptr, nullptr, dashboard::Page},
+    {"GET", "/dashboard/", nullptr, nullptr, nullptr, dashboard::Page},
+    {"GET", "/dashboard/dashboard.css", nullptr, nullptr, nullptr, dashboard::Page},
+    {"GET", "/dashboard/dashboard.js", nullptr, nullptr, nullptr, dashboard::Page},
+    {"GET", "/dashboard/favicon.svg", nullptr, nullptr, nullptr, dashboard::Page},
+    {"GET", "/dashboard/api/overview", nullptr, nullptr, nullptr, dashboard::Overview},
+    {"GET", "/dashboard/api/events", nullptr, nullptr, nullptr, dashboard::Events},
+    {"GET", "/dashboard/api/players", nullptr, nullptr, nullptr, dashboard::Players},
+    {"GET", "/dashboard/api/errors", nullptr, nullptr, nullptr, dashboard::Errors},
     {"GET", "/config/en/GameConfig.json", nullptr, nullptr, nullptr, operations::Document},
     {"GET", "/config/cn/GameConfig.json", nullptr, nullptr, nullptr, operations::Document},
     {"GET", "/health", nullptr, nullptr, nullptr, operations::Health},

@@ -7,6 +7,8 @@
 #include "server/FaultInjector.h"
 #include "server/ServerClock.h"
 #include "server/ServerOptions.h"
+#include "server/ServerRules.h"
+#include "server/Store.h"
 #include "server/routes/Route.h"
 
 namespace morvelith::server {
@@ -16,6 +18,8 @@ struct ServerContext {
     ServerClock& clock;
     FaultInjector& faults;
     const ConfigDocument* config = nullptr;  // once the server's address is known
+    Store* store = nullptr;                  // for routes that keep what they are sent
+    const ServerRules* rules = nullptr;
     std::atomic<bool> stopping{false};
 };
 

@@ -42,8 +42,10 @@
 #include "game/net/messages/b/GCGamePass.h"
 #include "game/net/messages/b/GCInitModel.h"
 #include "game/net/messages/b/GCReceiveReward.h"
+#include "game/tracking/trackers/VeskDataTracker.h"
 #include "server/GameService.h"
 #include "server/routes/RouteTable.h"
+#include "server/routes/ServerCall.h"
 #include "server/tests/support/ServerProcess.h"
 #include "tests/support/EngineTest.h"
 
@@ -79,6 +81,32 @@ TEST_F(ServerAgreementTest, EveryRequestOfTheGameIsWhatTheServerChecksForItsPath
         std::make_shared<vesk::CGInstallReferrer>(),
     };
     std::set<const Route*> covered;
+    // The report tracker's bodies, which are no CGBase: made by the game's
+    // own records, a batch record checked as the server checks each one.
+    VeskGames::Tracking::LoginData login;
+    login.deviceUDID = "udid";
+    VeskGames::Tracking::TrackData batch;
+    batch.deviceUDID = "udid";
+    batch.batchTrackData.push_back({"LevelStart", 1798880000000, {{"level", "1"}}});
+    const std::pair<const char*, std::string> trackerBodies[] = {
+        {"/report/login", engine::json::Serialize(login)}, {"/report/batch/event", engine::json::Serialize(batch)}};
+    for (const auto& [path, text] : trackerBodies) {
+        SCOPED_TRACE(path);
+        // The configured base ends in "/".
+        const Route* route = FindRoute("POST", std::string("/") + path);
+        ASSERT_TRUE(route && route->request);
+        json body = json::parse(text);
+        EXPECT_EQ(route->request->Check(body), "");
+        auto difference = route->request->Compare(body);
+        EXPECT_EQ(difference.unknown, std::vector<std::string>{});
+        EXPECT_EQ(difference.missing, std::vector<std::string>{});
+        covered.insert(route);
+    }
+    const morvelith::server::Member* records = FindRoute("POST", "/report/batch/event")->request->Find("batchTrackData");
+    ASSERT_TRUE(records && records->record);
+    json record = json::parse(engine::json::Serialize(batch))["batchTrackData"][0];
+    EXPECT_EQ(records->record->Check(record), "");
+    EXPECT_TRUE(records->record->Compare(record).Empty());
     for (const auto& request : requests) {
         SCOPED_TRACE(std::string(request->FullName()));
         const Route* route = RouteOf(*request);
@@ -192,6 +220,33 @@ TEST_F(ServerAgreementTest, EveryMemberOfTheServersRepliesReachesTheGamesReplyCl
     ExpectReplyKept<vesk::GCGoldList>(send(list), "GCGoldList");
     vesk::CGBubble bubble;
     ExpectReplyKept<vesk::GCBubble>(send(bubble), "GCBubble");
+    // The report tracker's answers, with an event table that renames and
+    // switches off.
+    rules.report.events = {{"LevelStart", 7, 0}, {"Max_Banner_Show", 0, 1}};
+    ServerOptions options;
+    FaultInjector faults;
+    ServerContext context{options, clock, faults};
+    context.store = store.get();
+    context.rules = &rules;
+    auto serve = [&](const std::string& path, const std::string& body) {
+        HttpRequest request;
+        request.method = "POST";
+        request.target = path;
+        request.body = body;
+        ServerCall call{request, context};
+        HttpReply r = FindRoute("POST", path)->server(call);
+        EXPECT_EQ(r.status, 200) << path << ": " << r.body;
+        return r.body;
+    };
+    VeskGames::Tracking::LoginData trackerLogin;
+    trackerLogin.deviceUDID = "agreement";
+    ExpectReplyKept<VeskGames::Tracking::ConfigAuthData>(serve("//report/login", engine::json::Serialize(trackerLogin)),
+                                                         "ConfigAuthData");
+    VeskGames::Tracking::TrackData batch;
+    batch.deviceUDID = "agreement";
+    batch.batchTrackData.push_back({"LevelStart", 1798880000000, {{"level", "1"}}});
+    ExpectReplyKept<VeskGames::Tracking::EventHandlerData>(serve("//report/batch/event", engine::json::Serialize(batch)),
+                                                           "EventHandlerData");
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/files/Files.h"
 #include "game/config/AppConfig.h"
 #include "game/config/GameConfig.h"
 #include "game/config/GameConfigHelper.h"
+#include "game/config/JsonTextUtil.h"
+#include "game/tracking/trackers/VeskDataTracker.h"
 #include "tests/support/DesktopHostTest.h"
 #include "tests/support/FakeReportServer.h"
 
@@ -53,6 +56,19 @@ protected:
         if (edit) edit(*config);
         VeskGames::Config::GameConfigHelper::SetGameConfig(config);
         return config;
+    }
+
+    // After a kill: every complete line of both batch files decodes.
+    static void ExpectBatchFilesRead() {
+        using VeskGames::Tracking::VeskDataTracker;
+        for (const std::string& path : {VeskDataTracker::EventBatchPath, VeskDataTracker::BatchFiles().sendingPath()}) {
+            std::vector<std::string> lines;
+            if (engine::Files::ReadLines(path, lines) != engine::FileRead::Ok) continue;
+            for (const std::string& line : lines)
+                if (!line.empty()) {
+                    EXPECT_TRUE(VeskGames::Utils::JsonTextUtil::DecryptNew(line, "1234567890")) << path;
+                }
+        }
     }
 
     // The journal's lines of one SDK stand-in ("sdk": name).

@@ -382,15 +382,6 @@ protected:
         UseAppConfig();
         Start();
     }
-    // Every complete line of both batch files decodes.
-    static void ExpectBatchFilesRead() {
-        for (const std::string& path : {VeskDataTracker::EventBatchPath, VeskDataTracker::BatchFiles().sendingPath()}) {
-            std::vector<std::string> lines;
-            if (engine::Files::ReadLines(path, lines) != engine::FileRead::Ok) continue;
-            for (const std::string& line : lines)
-                if (!line.empty()) { EXPECT_TRUE(JsonTextUtil::DecryptNew(line, "1234567890")) << path; }
-        }
-    }
 };
 
 TEST_F(VeskDataTrackerKillTest, EveryEventTrackedBeforeAKillIsStoredOnceAfterTheRestarts) {
