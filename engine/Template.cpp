@@ -1,5 +1,8 @@
 #include "engine/Template.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -104,13 +107,32 @@ void ApplyComponents(const nlohmann::json& node, GameObject* go, BuildContext& c
 
 GameObject* BuildNode(const nlohmann::json& node, Transform* parent, TreeContext& ctx, int depth);
 
+// The templates whose trees are being built, outermost first. A template
+// that holds itself, at any depth, is refused where it comes again: within
+// the depth limit alone, one holding itself twice would still make 2^32
+// objects.
+std::vector<std::string>& Building() {
+    thread_local std::vector<std::string> paths;
+    return paths;
+}
+
+struct BuildingGuard {
+    explicit BuildingGuard(const std::string& path) { Building().push_back(path); }
+    ~BuildingGuard() { Building().pop_back(); }
+    BuildingGuard(const BuildingGuard&) = delete;
+    BuildingGuard& operator=(const BuildingGuard&) = delete;
+};
+
 GameObject* BuildFromTemplateNode(const nlohmann::json& node, Transform* parent, TreeContext& outer, int depth) {
     std::string path = node.value("template", "");
     TemplatePtr sub = Resources::LoadTemplate(path);
-    if (!sub || depth > 32) {
+    const bool cycle = sub && std::find(Building().begin(), Building().end(), sub->path()) != Building().end();
+    if (!sub || depth > 32 || cycle) {
         if (depth > 32) Log::Error(outer.resource + ": templates nested too deep at " + path);
+        if (cycle) Log::Error(outer.resource + ": template " + path + " holds itself; left empty");
         return GameObject::Create(node.value("name", path), parent);
     }
+    BuildingGuard building(sub->path());
     TreeContext inner;
     inner.resource = sub->path();
     GameObject* go = BuildNode(sub->root(), parent, inner, depth + 1);
@@ -173,6 +195,7 @@ GameObject* Instantiate(const TemplatePtr& t, Transform* parent) {
     TreeContext ctx;
     ctx.resource = t->path();
     world.BeginBuild();
+    BuildingGuard building(t->path());
     GameObject* go = BuildNode(t->root(), parent, ctx, 0);
     go->name += "(Clone)";
     ctx.RunDeferred();
