@@ -171,7 +171,9 @@ int MoveGuard(lua_State* L) {
 // length to a check and a huge one to the loop) and the shift is bounded.
 int TableInsert(lua_State* L) {
     luaL_checktype(L, 1, LUA_TTABLE);
-    const lua_Integer e = luaL_len(L, 1) + 1;  // first empty element
+    // First empty element; wrapping as the library's own insert does, since
+    // a __len metamethod may answer math.maxinteger.
+    const lua_Integer e = luaL_intop(+, luaL_len(L, 1), 1);
     lua_Integer pos = e;
     switch (lua_gettop(L)) {
         case 2:
