@@ -7,6 +7,7 @@ namespace morvelith::server {
 namespace {
 
 std::mutex logMutex;
+void (*logWriter)(std::string_view) = nullptr;
 
 }  // namespace
 
@@ -14,7 +15,13 @@ void LogLine(std::string_view line) {
     std::string text(line);
     text.push_back('\n');
     std::lock_guard lock(logMutex);
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    if (logWriter) logWriter(text);
+    else std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void SetLogWriter(void (*writer)(std::string_view line)) {
+    std::lock_guard lock(logMutex);
+    logWriter = writer;
 }
 
 void Say(std::string_view note) { LogLine("morvelith-server: " + std::string(note)); }

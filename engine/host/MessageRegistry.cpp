@@ -22,6 +22,12 @@ void MessageRegistry::AddHandler(const char* method, const std::type_info& type,
 
 bool MessageRegistry::Has(const std::string& method) { return Handlers().count(method) > 0; }
 
+std::vector<std::string> MessageRegistry::Methods() {
+    std::vector<std::string> names;
+    for (const auto& [name, entries] : Handlers()) names.push_back(name);
+    return names;
+}
+
 int MessageRegistry::Send(GameObject* target, const std::string& method, const std::string& arg) {
     if (!target) return 0;
     auto it = Handlers().find(method);

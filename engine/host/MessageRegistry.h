@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -38,6 +39,8 @@ public:
     // registered, in component order; returns how many received it.
     static int Send(GameObject* target, const std::string& method, const std::string& arg);
     static bool Has(const std::string& method);
+    // Every registered method name, in name order.
+    static std::vector<std::string> Methods();
 
 private:
     static void AddHandler(const char* method, const std::type_info& type, Handler handler);

@@ -43,6 +43,8 @@ std::string_view ReplyClass::ShortName() const {
     return dot == std::string_view::npos ? fullName : fullName.substr(dot + 1);
 }
 
+std::span<const ReplyClass> ReplyRegistry::All() { return kClasses; }
+
 const ReplyClass* ReplyRegistry::GetClassByName(std::string_view name) {
     for (const ReplyClass& c : kClasses)
         if (c.fullName == name) return &c;

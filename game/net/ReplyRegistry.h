@@ -4,6 +4,7 @@
 // once, in ReplyRegistry.cpp.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ class ReplyRegistry {
 public:
     // Null when no class matches.
     static const ReplyClass* GetClassByName(std::string_view name);
+    // Every reply class of the catalogue.
+    static std::span<const ReplyClass> All();
 };
 
 }  // namespace vesk

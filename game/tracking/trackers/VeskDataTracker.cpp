@@ -443,7 +443,7 @@ void VeskDataTracker::Upload(Kind kind, std::string body) {
                 s.files.MergeBack();
             }
             // The cached answer stands in, as after a failed login.
-            if (auto cached = JsonTextUtil::ReadText<ConfigAuthData>(EventBatchConfigPath)) Apply(*cached);
+            ApplyCachedAnswer();
             return;
         }
         if (!login) {
@@ -491,7 +491,13 @@ void VeskDataTracker::OnLoginFailed() {
     const double wait = std::min<double>(kMaxLoginRetrySeconds,
                                          kFirstLoginRetrySeconds * double(1 << std::min(s.loginFailures - 1, 16)));
     s.nextLoginAt = double(engine::Time::realtimeSinceStartup) + wait;
-    if (auto cached = JsonTextUtil::ReadText<ConfigAuthData>(EventBatchConfigPath)) Apply(*cached);
+    ApplyCachedAnswer();
+}
+
+bool VeskDataTracker::ApplyCachedAnswer() {
+    auto cached = JsonTextUtil::ReadText<ConfigAuthData>(EventBatchConfigPath);
+    if (cached) Apply(*cached);
+    return cached.has_value();
 }
 
 void VeskDataTracker::OnBatchAnswer(const std::string& text) {

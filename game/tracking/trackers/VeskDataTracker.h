@@ -151,6 +151,9 @@ public:
     // read are left out, logged), and in `logText` the same with the device
     // id hidden; "" when no record reads.
     static std::string BuildBatch(const std::vector<std::string>& lines, std::string& logText);
+    // The login answer cached in EventBatchConfigPath, when it reads,
+    // stands in for one the server did not give; false when there is none.
+    static bool ApplyCachedAnswer();
     // An upload or a login is waiting for its answer.
     static bool UploadInFlight();
     static bool LoginInFlight();
