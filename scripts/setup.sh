@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libboost-dev libssl-dev openssl libpq-dev postgresql haproxy
   fonts-wqy-microhei fonts-dejavu-core xvfb chromium
+  clang libfuzzer-14-dev lld
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
