@@ -10,8 +10,6 @@
 //   sandbox with Lua's rules; and EvalExpression2 agreeing with the sandbox.
 // The first byte chooses: even, the rest is Lua text; odd, the expression
 // is generated from the rest.
-#include <sanitizer/allocator_interface.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +25,14 @@
 #include "fuzz/support/Input.h"
 #include "fuzz/support/game/GameWorld.h"
 #include "game/config/EvalUtils.h"
+
+// The sanitizers' allocator interface (GCC ships no header for it); weak, so
+// a build without a sanitizer links and skips the memory check.
+extern "C" {
+__attribute__((weak)) size_t __sanitizer_get_allocated_size(const volatile void* ptr);
+__attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                                    void (*free_hook)(const volatile void*));
+}
 
 namespace {
 
@@ -51,7 +57,7 @@ void OnMalloc(const volatile void*, size_t size) {
 }
 void OnFree(const volatile void* ptr) {
     if (!counting || !ptr) return;
-    const size_t size = __sanitizer_get_allocated_size(const_cast<const void*>(ptr));
+    const size_t size = __sanitizer_get_allocated_size(ptr);
     held = size > held ? 0 : held - size;
 }
 
@@ -65,7 +71,8 @@ const Paths& Files() {
         Paths q{fuzz::DataFolder() + "/secret.txt", fuzz::DataFolder() + "/escaped.txt"};
         std::ofstream(q.secret) << kSecret;
         setenv("MORVELITH_FUZZ_SECRET", kSecret, 1);
-        __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+        if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size)
+            __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
         // What must not be there at all.
         const Result absent = LuaSandbox::Evaluate(
             "io == nil and os == nil and load == nil and loadfile == nil and dofile == nil and require == nil "
