@@ -252,7 +252,13 @@ TEST_F(ServerAgreementTest, EveryMemberOfTheServersRepliesReachesTheGamesReplyCl
     batch.batchTrackData.push_back({"LevelStart", 1798880000000, {{"level", "1"}}});
     ExpectReplyKept<VeskGames::Tracking::EventHandlerData>(serve("//report/batch/event", engine::json::Serialize(batch)),
                                                            "EventHandlerData");
-    // The economy's replies: orders, payments, spins, boxes and bubbles.
+    // The economy's replies: orders, payments, spins, boxes and bubbles,
+    // with the balance the withdrawals above spent made good again.
+    store->Transact([&](StoreSession& s) {
+        PlayerRecord p = *s.FindPlayerById(id, true);
+        p.cash = 100'000'000;
+        s.SavePlayer(p);
+    });
     auto order = [&](CashType type, int cashId, const std::string& name) {
         CGBCash request;
         request.operateType = int(type);
