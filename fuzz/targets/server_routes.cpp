@@ -7,7 +7,9 @@
 // query, more path), the device id, the Host header, and the body. What
 // must hold besides the sanitizers: every answer has a status the server
 // gives, a player route's success is a JSON object or empty, a refusal a
-// notice, and the log never shows a device id.
+// notice, and the log never shows a device id. A line that starts with
+// 0xFF sets the country of the players created after it (its next byte),
+// so each country's pay types and offers are reached.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -37,6 +39,11 @@ MORVELITH_FUZZ_TARGET(server_routes) {
     const auto routes = morvelith::server::Routes();
     for (std::string_view line : fuzz::Input::Split({reinterpret_cast<const char*>(data), size}, '\n')) {
         fuzz::Input in(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+        if (line.starts_with('\xFF')) {
+            in.Byte();
+            world.rules.newPlayerCountry = static_cast<int>(in.Pick(world.rules.countries.size()));
+            continue;
+        }
         const Route& route = routes[in.Pick(routes.size())];
         const uint8_t how = in.Byte();
         HttpRequest request;

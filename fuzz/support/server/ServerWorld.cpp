@@ -55,6 +55,7 @@ ServerWorld::ServerWorld() {
     folder = tmpl;
     options.dataDir = folder.string();
     options.http = true;
+    options.debug = true;  // the debug routes read bodies too (from loopback only)
     rules = ServerRules::FromFile(MORVELITH_SERVER_DEFAULT_RULES);
     if (rules.limits.passCooldownFromDocument) rules.limits.passCooldownMs = 10'000;
     store = Store::Open((folder / "morvelith.sqlite").string());
