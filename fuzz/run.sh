@@ -5,22 +5,24 @@
 #   bash fuzz/run.sh [TARGET...] [--runs N | --seconds S] [--jobs J]
 #
 # Without a TARGET, every one of fuzz/targets/. New corpus entries go to
-# build/fuzz/work/TARGET/corpus (the seeds in fuzz/corpus/TARGET are read,
-# never written); a crash, hang (over 1 s), out-of-memory or leak input goes
-# to build/fuzz/work/TARGET/crashes/ with a .cmd file beside it holding the
+# WORK/TARGET/corpus, WORK being $MORVELITH_FUZZ_WORK or build/fuzz/work (the
+# seeds in fuzz/corpus/TARGET are read, never written); a crash, hang (over
+# 1 s), out-of-memory or leak input goes to WORK/TARGET/crashes/ with a
+# .cmd file beside it holding the
 # command that replays it. At the end one line per target: inputs run,
 # executions per second, edges covered, crashes. Defaults: --seconds 60,
 # --jobs 4.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+work_root=${MORVELITH_FUZZ_WORK:-$root/build/fuzz/work}
 runs="" seconds=60 jobs=4 targets=()
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -34,13 +36,15 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${MORVELITH_JOBS:-4}"
 
 bin=$root/build/fuzz/fuzz
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
+# A smaller quarantine than the default 256 MB: a chunk that churns strings
+# until its time limit otherwise holds 2 GB of freed blocks, over the RSS limit.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0:quarantine_size_mb=64
 export LSAN_OPTIONS=suppressions=$root/tests/support/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 run_one() {
-  local t=$1 work=$root/build/fuzz/work/$1
+  local t=$1 work=$work_root/$1
   mkdir -p "$work/corpus" "$work/crashes"
   touch "$work/.started"
   local limit=(-max_total_time="$seconds")
@@ -67,11 +71,11 @@ wait
 
 printf '%-16s %12s %10s %8s %8s\n' target inputs execs/s edges crashes
 for t in "${targets[@]}"; do
-  log=$root/build/fuzz/work/$t/log.txt
+  log=$work_root/$t/log.txt
   inputs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo 0)
   rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo 0)
   edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo 0)
   # Found by this run (older ones stay until they are dealt with).
-  crashes=$(find "$root/build/fuzz/work/$t/crashes" -type f ! -name '*.cmd' -newer "$root/build/fuzz/work/$t/.started" | wc -l)
+  crashes=$(find "$work_root/$t/crashes" -type f ! -name '*.cmd' -newer "$work_root/$t/.started" | wc -l)
   printf '%-16s %12s %10s %8s %8s\n' "$t" "${inputs:-0}" "${rate:-0}" "${edges:-0}" "$crashes"
 done
