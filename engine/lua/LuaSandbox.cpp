@@ -24,6 +24,10 @@ constexpr int kHookStep = 1000;
 constexpr double kMaxMatcherSteps = 1e7;
 constexpr lua_Integer kMaxElementsPerCall = 1'000'000;
 constexpr std::size_t kMaxErrorBytes = 1024;
+// A library call can copy megabytes between two hook counts (string.rep in
+// a loop), so the allocator looks at the clock too, once per this many
+// bytes handed out.
+constexpr std::size_t kBytesPerClockCheck = 1 << 20;
 
 // Handed to the allocator as its user data, so every guard reaches it
 // through lua_getallocf.
@@ -35,6 +39,8 @@ struct Sandbox {
     int hookStep = kHookStep;
     std::chrono::steady_clock::time_point deadline;
     const char* stopped = nullptr;  // why the run was stopped, once it is
+    lua_State* state = nullptr;     // for the allocator's stop
+    std::size_t bytesSinceClock = 0;
 };
 
 // The chunk's inputs: plain pointers into Run's frame.
@@ -44,6 +50,8 @@ struct Call {
     const Global* globals;
     std::size_t globalCount;
 };
+
+void Hook(lua_State* L, lua_Debug*);
 
 void* Allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
     auto* s = static_cast<Sandbox*>(ud);
@@ -57,7 +65,18 @@ void* Allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
     // collection); shrinking is never refused.
     if (nsize > old && nsize - old > s->memoryLimit - s->memoryUsed) return nullptr;
     void* block = std::realloc(ptr, nsize);
-    if (block) s->memoryUsed = s->memoryUsed - old + nsize;
+    if (!block) return nullptr;
+    s->memoryUsed = s->memoryUsed - old + nsize;
+    s->bytesSinceClock += nsize > old ? nsize - old : 0;
+    if (s->bytesSinceClock >= kBytesPerClockCheck && s->state && !s->stopped) {
+        s->bytesSinceClock = 0;
+        // No error can be raised here; the hook raises it at the next
+        // instruction (lua_sethook may be called at any point).
+        if (std::chrono::steady_clock::now() > s->deadline) {
+            s->stopped = "time limit reached";
+            lua_sethook(s->state, Hook, LUA_MASKCOUNT, 1);
+        }
+    }
     return block;
 }
 
@@ -66,8 +85,6 @@ Sandbox& SandboxOf(lua_State* L) {
     lua_getallocf(L, &ud);
     return *static_cast<Sandbox*>(ud);
 }
-
-void Hook(lua_State* L, lua_Debug*);
 
 int Stop(lua_State* L, Sandbox& s, const char* why) {
     s.stopped = why;
@@ -128,6 +145,14 @@ double MatcherCost(const char* p, std::size_t m, std::size_t n, bool plain, bool
     return cost;
 }
 
+// A library call that allocates nothing (a pattern search) costs up to
+// milliseconds, a thousand instructions of them seconds: the guard looks
+// at the clock before each.
+void CheckClock(lua_State* L) {
+    Sandbox& s = SandboxOf(L);
+    if (std::chrono::steady_clock::now() > s.deadline) Stop(L, s, "time limit reached");
+}
+
 // string.find / match / gmatch / gsub. Upvalue 2: 1 for find (whose fourth
 // argument asks for a plain search), 2 for gmatch (which has no anchor).
 int PatternGuard(lua_State* L) {
@@ -136,6 +161,7 @@ int PatternGuard(lua_State* L) {
     const char* p = luaL_checklstring(L, 2, &m);
     const lua_Integer kind = lua_tointeger(L, lua_upvalueindex(2));
     const bool plain = kind == 1 && lua_toboolean(L, 4);
+    CheckClock(L);
     if (MatcherCost(p, m, n, plain, kind != 2) > kMaxMatcherSteps)
         return luaL_error(L, "pattern too costly for a subject of %d bytes", int(std::min<std::size_t>(n, 1 << 30)));
     return CallOriginal(L);
@@ -379,6 +405,7 @@ Result LuaSandbox::Run(std::string_view chunk, std::span<const Global> globals, 
     std::unique_ptr<lua_State, decltype(&lua_close)> state(lua_newstate(Allocate, &s), &lua_close);
     lua_State* L = state.get();
     if (!L) return Result{{}, "not enough memory"};
+    s.state = L;
     lua_sethook(L, Hook, LUA_MASKCOUNT, s.hookStep);
     Call call{chunk.data(), chunk.size(), globals.data(), globals.size()};
     // Neither push allocates: a light C function and a light userdata fit

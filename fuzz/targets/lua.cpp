@@ -43,7 +43,7 @@ using engine::lua::Result;
 using engine::lua::Value;
 
 constexpr const char* kSecret = "morvelith-fuzz-secret-5f3a9c";
-constexpr std::chrono::milliseconds kBackstop{1000};  // the sandbox's 100 ms, with the sanitizers' slowness
+constexpr std::chrono::milliseconds kBackstop{500};  // the sandbox's 100 ms, with the sanitizers' slowness
 constexpr size_t kMemorySlack = 256 << 10;             // the call's own strings and vectors
 
 // Bytes held by blocks allocated while counting, at most.
