@@ -50,6 +50,13 @@ bool ReadValue(const nlohmann::json& node, const char* key, T& out, BuildContext
     return json::Read(*it, out, reader);
 }
 
+// A member that names something (a type, a template, an object): its text,
+// or `fallback` when it is absent or not a string.
+std::string NameOf(const nlohmann::json& node, const char* key, std::string fallback) {
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
+}
+
 void ApplyRect(const nlohmann::json& node, Transform* t, BuildContext& ctx) {
     ReadValue(node, "pos", t->anchoredPosition, ctx);
     ReadValue(node, "size", t->sizeDelta, ctx);
@@ -81,7 +88,7 @@ void ApplyComponents(const nlohmann::json& node, GameObject* go, BuildContext& c
         return;
     }
     for (const auto& cj : *it) {
-        std::string typeName = cj.is_object() ? cj.value("type", "") : "";
+        std::string typeName = cj.is_object() ? NameOf(cj, "type", "") : "";
         const ComponentRegistry::Type* type = ComponentRegistry::Find(typeName);
         if (!type) {
             Log::Error(ctx.resource + ": " + go->transform()->Path() + ": unknown component type \"" + typeName + "\"");
@@ -124,13 +131,13 @@ struct BuildingGuard {
 };
 
 GameObject* BuildFromTemplateNode(const nlohmann::json& node, Transform* parent, TreeContext& outer, int depth) {
-    std::string path = node.value("template", "");
+    std::string path = NameOf(node, "template", "");
     TemplatePtr sub = Resources::LoadTemplate(path);
     const bool cycle = sub && std::find(Building().begin(), Building().end(), sub->path()) != Building().end();
     if (!sub || depth > 32 || cycle) {
         if (depth > 32) Log::Error(outer.resource + ": templates nested too deep at " + path);
         if (cycle) Log::Error(outer.resource + ": template " + path + " holds itself; left empty");
-        return GameObject::Create(node.value("name", path), parent);
+        return GameObject::Create(NameOf(node, "name", path), parent);
     }
     BuildingGuard building(sub->path());
     TreeContext inner;
@@ -146,7 +153,7 @@ GameObject* BuildNode(const nlohmann::json& node, Transform* parent, TreeContext
         return GameObject::Create("GameObject", parent);
     }
     GameObject* go = node.contains("template") ? BuildFromTemplateNode(node, parent, ctx, depth)
-                                               : GameObject::Create(node.value("name", "GameObject"), parent);
+                                               : GameObject::Create(NameOf(node, "name", "GameObject"), parent);
     if (!ctx.root && !ctx.scene) ctx.root = go;
     if (auto n = node.find("name"); n != node.end() && n->is_string()) go->name = n->get<std::string>();
     std::string keepNode = ctx.node;

@@ -120,6 +120,14 @@ TEST_F(TemplateTest, DataErrorsAreLoggedWithPlaceAndDefaultsKept) {
     EXPECT_EQ(Resources::LoadTemplate("TestPrefabs/Absent"), nullptr);
     EXPECT_EQ(Instantiate(Resources::LoadTemplate("TestPrefabs/Absent")), nullptr);
     EXPECT_TRUE(Logged("no template \"TestPrefabs/Absent\""));
+    // Names that are not strings: the defaults, never a throw.
+    WriteResource("TestPrefabs/Unnamed.prefab", R"({"name": [1], "components": [{"type": 7}],
+      "children": [{"template": {"x": 1}, "name": 2}]})");
+    GameObject* unnamed = Instantiate(Resources::LoadTemplate("TestPrefabs/Unnamed"));
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(unnamed->name, "GameObject");
+    EXPECT_TRUE(Logged("unknown component type \"\""));
+
     WriteResource("TestPrefabs/Broken.prefab", "{ not json");
     EXPECT_EQ(Resources::LoadTemplate("TestPrefabs/Broken"), nullptr);
     EXPECT_TRUE(Logged("is not a JSON object"));
