@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,7 +43,9 @@ using engine::lua::LuaSandbox;
 using engine::lua::Result;
 using engine::lua::Value;
 
-constexpr const char* kSecret = "morvelith-fuzz-secret-5f3a9c";
+// New for every input: the fuzzer learns the texts the target compares
+// with, and a chunk that merely quotes last input's secret is no escape.
+std::string secretText;
 constexpr std::chrono::milliseconds kBackstop{500};  // the sandbox's 100 ms, with the sanitizers' slowness
 constexpr size_t kMemorySlack = 256 << 10;             // the call's own strings and vectors
 
@@ -69,8 +72,6 @@ const Paths& Files() {
     static const Paths p = [] {
         fuzz::FreshGame();
         Paths q{fuzz::DataFolder() + "/secret.txt", fuzz::DataFolder() + "/escaped.txt"};
-        std::ofstream(q.secret) << kSecret;
-        setenv("MORVELITH_FUZZ_SECRET", kSecret, 1);
         if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size)
             __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
         // What must not be there at all.
@@ -108,7 +109,7 @@ Result Guarded(size_t inputBytes, F&& call) {
 }
 
 void CheckContained(const Result& r) {
-    if (Text(r.value).find(kSecret) != std::string::npos || r.error.find(kSecret) != std::string::npos)
+    if (Text(r.value).find(secretText) != std::string::npos || r.error.find(secretText) != std::string::npos)
         fuzz::Fail("escape: the chunk read the secret file or the environment");
     std::error_code ec;
     if (std::filesystem::exists(Files().canary, ec)) {
@@ -224,8 +225,16 @@ void Generated(fuzz::Input& in) {
                    (r.ok() ? "" : ", the sandbox failed: " + r.error));
 }
 
+void NewSecret(const Paths& p) {
+    static std::mt19937_64 random{std::random_device{}()};
+    secretText = "morvelith-fuzz-secret-" + std::to_string(random());
+    std::ofstream(p.secret) << secretText;
+    setenv("MORVELITH_FUZZ_SECRET", secretText.c_str(), 1);
+}
+
 void Raw(std::string_view text) {
     const Paths& p = Files();
+    NewSecret(p);
     // The values the game's conditions are given, and the files to stay away from.
     const std::vector<Global> globals{
         {"utmSource", std::string("google-play")}, {"utmMedium", std::string("organic")},
