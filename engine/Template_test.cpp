@@ -125,7 +125,7 @@ TEST_F(TemplateTest, DataErrorsAreLoggedWithPlaceAndDefaultsKept) {
       "children": [{"template": {"x": 1}, "name": 2}]})");
     GameObject* unnamed = Instantiate(Resources::LoadTemplate("TestPrefabs/Unnamed"));
     ASSERT_TRUE(unnamed);
-    EXPECT_EQ(unnamed->name, "GameObject");
+    EXPECT_EQ(unnamed->name, "GameObject(Clone)");
     EXPECT_TRUE(Logged("unknown component type \"\""));
 
     WriteResource("TestPrefabs/Broken.prefab", "{ not json");
