@@ -11,7 +11,7 @@
 #include "game/rewards/overseas/Abroad2BubbleWindow.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/rewards/overseas/Abroad2Ui.h"
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 
 ENGINE_REGISTER_COMPONENT(Abroad2BubblePlane, mainBtn, moveBox, scaleCurve, scaleDuration, scaleSize, bubbleRadius,
                           moveSpeed);

@@ -45,7 +45,7 @@
 #include "game/rewards/overseas/Abroad2TrueCashOrderWindow.h"
 #include "game/rewards/overseas/CoinCashItem.h"
 #include "game/rewards/overseas/MoneyCashItem.h"
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 #include "game/rewards/overseas/Abroad2Text.h"
 
 ENGINE_REGISTER_COMPONENT(Abroad2Manager, countryIconSprites, countryCashBgSprites, bubbleIcons, coinIcons, toggleBgs,
@@ -157,6 +157,8 @@ void Abroad2Manager::StartServer(const std::vector<std::string>& serverUrls) {
     if (isInit) return;
     vesk::NetworkManager::Init(this);
     isInit = true;
+    RedPacketSoundManager::Instance().SetMuteSwitch(
+        [] { return redPacketListener && redPacketListener->isGameSoundMute(); });
     if (serverUrls.empty())
         engine::Log::Error("Abroad2Manager: no server address (redPacketServerUrl is empty)");
     else

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 
 namespace abroad2 {
 

@@ -1,11 +1,19 @@
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
-#include "game/rewards/overseas/Abroad2Manager.h"
+
+namespace {
+RedPacketSoundManager* manager = nullptr;
+// A new engine (a test) starts without the last run's switch.
+const bool resetHook = engine::Engine::AddResetHook([] {
+    if (manager) manager->SetMuteSwitch(nullptr);
+});
+}  // namespace
 
 RedPacketSoundManager& RedPacketSoundManager::Instance() {
-    static RedPacketSoundManager* manager = new RedPacketSoundManager();  // lives for the run
+    if (!manager) manager = new RedPacketSoundManager();  // lives for the run
     return *manager;
 }
 
@@ -31,6 +39,6 @@ void RedPacketSoundManager::PlaySound(const std::string& soundName, float volume
     for (engine::AudioSource* s : holder->GetComponents<engine::AudioSource>())
         if (!s->isPlaying() && s->oneShotCount() == 0) idle = s;  // the last idle one
     if (!idle) idle = holder->AddComponent<engine::AudioSource>();
-    idle->mute = Abroad2Manager::redPacketListener && Abroad2Manager::redPacketListener->isGameSoundMute();
+    idle->mute = isMuted_ && isMuted_();
     idle->PlayOneShot(it->second, volume);
 }

@@ -1,9 +1,11 @@
-// The overseas windows' sounds: one-shots of "Sounds/" + name on a pool of
-// audio sources kept on a persistent scene object "RedPacketSoundManager"
-// (made on first use; an idle source is reused, a new one is added when all
-// are busy). Clips are loaded once; a missing one logs "音频未找到" + name.
-// Muted while the game's listener says the sound effects are off.
+// The reward windows' sounds, for both economies: one-shots of "Sounds/" +
+// name on a pool of audio sources kept on a persistent scene object
+// "RedPacketSoundManager" (made on first use; an idle source is reused, a
+// new one is added when all are busy). Clips are loaded once; a missing one
+// logs "音频未找到" + name. Muted while the mute switch handed in by the cash
+// manager that started says so (the game's sound effects are off).
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -20,8 +22,11 @@ public:
 
     static RedPacketSoundManager& Instance();
 
+    // Read at every sound; none (the default) is never muted.
+    void SetMuteSwitch(std::function<bool()> isMuted) { isMuted_ = std::move(isMuted); }
+
     void PlaySound(const std::string& soundName, float volume = 1);
-    // Every button of the overseas windows.
+    // Every button of the reward windows.
     static void Click() { Instance().PlaySound(clickBtn, 1); }
 
 private:
@@ -29,4 +34,5 @@ private:
 
     engine::Ref<engine::GameObject> holder_;
     std::map<std::string, engine::AudioClipPtr> clips_;
+    std::function<bool()> isMuted_;
 };
