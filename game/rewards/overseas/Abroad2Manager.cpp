@@ -35,6 +35,7 @@
 #include "game/net/messages/b/GCReceiveReward.h"
 #include "game/rewards/Abroad2RedMoveManager.h"
 #include "game/rewards/LoginDeviceRecord.h"
+#include "game/rewards/NotificationManager.h"
 #include "game/rewards/overseas/Abroad2AutoWindow.h"
 #include "game/rewards/overseas/Abroad2BubblePlane.h"
 #include "game/rewards/overseas/Abroad2BubbleWindow.h"
@@ -149,7 +150,7 @@ void Abroad2Manager::loadConfig(const vesk::RedPacketConfig& config, std::shared
     redPacketListener = std::move(listener);
     redPacketConfig = config;
     debugOn = config.debugOn;
-    // The local notifications come with their own manager; nothing to pass yet.
+    if (NotificationManager::Exists()) NotificationManager::Instance()->Init(config);
     StartServer(config.redPacketServerUrl.value_or(std::vector<std::string>{}));
 }
 
