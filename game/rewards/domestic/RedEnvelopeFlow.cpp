@@ -277,7 +277,6 @@ void RedEnvelopeManager::CloseRedEnvelope() {
 bool RedEnvelopeManager::isShowingRedEnvelope() const { return maskOn_; }
 
 bool RedEnvelopeManager::BackPressed() {
-    if (!maskOn_) return false;
     // The top panel closes through its own close, as its button would.
     auto shown = [](const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); };
     if (shown(cashRecord)) CloseCashRecord();
@@ -286,6 +285,7 @@ bool RedEnvelopeManager::BackPressed() {
     else if (haveOpenShowing_) CloseRedEnvelope();
     // Not before its close button shows.
     else if (waitOpenShowing_ && waitOpenClose && waitOpenClose->gameObject()->activeSelf()) CloseRedEnvelope();
+    else return maskOn_;  // still taken while an envelope shows (or shrinks away)
     return true;
 }
 

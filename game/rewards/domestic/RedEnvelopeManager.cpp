@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -63,6 +64,8 @@ engine::Ref<RedEnvelopeManager>& Current() {
 
 // Raising both gold events from either side must not raise them twice.
 bool raisingGold = false;
+
+const bool resetHook = engine::Engine::AddResetHook([] { RedEnvelopeManager::isShow = false; });
 
 void Off(engine::GameObject* go) {
     if (go) go->SetActive(false);

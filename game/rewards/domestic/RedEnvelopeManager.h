@@ -66,8 +66,9 @@ class RedEnvelopeManager : public engine::Component {
 public:
     static constexpr const char* VERSION = "2.0.0";
     static constexpr const char* kTemplate = "RedEnvelopeManager";
-    // The largest amount taken from a reply (the server keeps 10^12 in hundredths).
-    static constexpr double kMaxMoney = 1e12;
+    // Amounts from a reply must stay below this (the server keeps at most
+    // 10^12 hundredths).
+    static constexpr double kMaxMoney = 1e10;
 
     // The newest instance; made from the template (bare when it is
     // missing, logged) when there is none.
