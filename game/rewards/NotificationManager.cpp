@@ -86,6 +86,11 @@ NotificationManager::NotificationManager() {
     });
 }
 
+// A reset makes a new one: the old one's handler must not send too.
+NotificationManager::~NotificationManager() {
+    if (moneySubscription_) moneySubscription_->Release();
+}
+
 void NotificationManager::DebugLog(const std::string& text) const {
     if (redPacketConfig && redPacketConfig->debugOn) engine::Log::Info(text);
 }

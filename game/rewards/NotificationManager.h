@@ -29,6 +29,7 @@ public:
     static NotificationManager* Instance();
     // The reward managers hand over the configuration only when it exists.
     static bool Exists();
+    ~NotificationManager();
 
     std::optional<vesk::RedPacketConfig> redPacketConfig;
     bool isInit = false;
