@@ -346,6 +346,7 @@ TEST_F(RedEnvelopeManagerTest, TheFormChecksWhatIsTypedAndSendsOnce) {
             continue;
         }
         ASSERT_TRUE(FramesUntil([] { return Shown("SubInfo"); })) << LogText();
+        EXPECT_FALSE(Shown("fillInfo")) << "the confirmation takes the form's place";
         auto sent = Sent("/cash/trigger/v2");
         ASSERT_EQ(sent.size(), before + 1) << "a second submit while the first is on its way is ignored";
         EXPECT_EQ(sent.back(), (json{{"userID", 7}, {"cashNum", 100}, {"aliPayAccount", "a@b"},

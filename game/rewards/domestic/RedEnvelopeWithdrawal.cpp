@@ -144,6 +144,8 @@ void RedEnvelopeManager::CashTriggerHandle(GCBase* reply) {
         if (trigger->uuid.empty() || trigger->uuid.size() > 64)
             engine::Log::Warning(engine::Concat("GCCashTrigger: an order id of ", trigger->uuid.size(), " bytes"));
         rewards::SetText(subInfoTitle.get(), Label("abroad56", "提现申请已提交"));
+        // The form is done with: the confirmation takes its place.
+        rewards::SetActive(fillInfo.get(), false);
         PopIn(SubInfo.get());
         rewards::SetText(acountText.get(), isAbroad ? submittedAccount_ : submittedAccount_ + "（已绑定）");
         rewards::SetText(idText.get(), ShortId(trigger->uuid) + engine::ToString(playerId));
@@ -151,7 +153,7 @@ void RedEnvelopeManager::CashTriggerHandle(GCBase* reply) {
         rewards::ShowTip(trigger->TIP.empty() ? "ERROR" : trigger->TIP);
     }
     RefreshState();
-    rewards::SetText(haveOpenTitle.get(), "恭喜获得");
+    rewards::SetText(haveOpenTitle.get(), Label("gongxi", "恭喜获得"));
     rewards::SetActive(haveOpenGetCashTitle.get(), true);
     rewards::SetText(allRedNum.get(), rewards::Text("yue", {CGBase::MoneyText(GetPlayerMoney())}));
     SendCashRecord();
