@@ -78,7 +78,7 @@ shot ad-banner "$work/ad-banner" "${play[@]}" --seconds 4
 # stand-in in front of one of them (scripts/stage-server.py, Python 3).
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-rewards_server() {  # name, python statement editing the rules `r`; prints the address
+rewards_server() {  # name, python statement editing the rules `r`, server flags; prints the address
     local dir="$work/$1"
     mkdir -p "$dir" && chmod 700 "$dir"
     python3 - "$dir/server-config.json" "$2" <<'PY'
@@ -87,7 +87,7 @@ r = json.load(open("server/server-config.json"))
 exec(sys.argv[2])
 json.dump(r, open(sys.argv[1], "w"), indent=2)
 PY
-    "$server" --data-dir "$dir" --port 0 --http --debug >"$dir.out" 2>"$dir.log" &
+    "$server" --data-dir "$dir" --port 0 --http --debug "${@:3}" >"$dir.out" 2>"$dir.log" &
     pids+=($!)
     for _ in $(seq 100); do [ -s "$dir.out" ] && break; sleep 0.1; done
     head -1 "$dir.out" | awk '{print $NF}'
@@ -131,3 +131,51 @@ shot order-step0 "$work/order-step0" --server "$staged" "${money[@]}" \
     --tap "$ui/Abroad2MoneyCashWindow/Content/list/MoneyCashItem(Clone)/detail" --seconds 1
 shot order-failed "$work/order-failed" --server "$staged" "${gold[@]}" \
     --tap "$ui/Abroad2CoinCashWindow/Content/list/CoinCashItem(Clone)/detail" --seconds 1
+
+# The domestic economy (--economy domestic) in both presentations: the
+# served document's isAbroad false on a Chinese device (the Chinese
+# literals, "元") and the shipped document (true: the localized keys, "$").
+# A new player starts with enough money and gold for every withdrawal, and
+# the bubble shows after 3 s.
+python3 - resources/Configs/GameConfig/GameConfig.json "$work/cn-config.json" "$work/en-config.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+r = doc["configs"][0]["redPacketConfig"]
+r["abroad_BubbleInterval"] = 3.0
+json.dump(doc, open(sys.argv[3], "w"), ensure_ascii=False, indent=2)
+r["isAbroad"] = False
+json.dump(doc, open(sys.argv[2], "w"), ensure_ascii=False, indent=2)
+PY
+rich='r["newPlayer"].update(cash="150.00", gold=1000000)'
+cn=$(rewards_server domestic-cn "$rich" --default-game-config "$work/cn-config.json")
+en=$(rewards_server domestic-en "$rich" --default-game-config "$work/en-config.json")
+e=RedEnvelopeManager/RedEnvelope/entries
+p=RedEnvelopeManager/RedEnvelope/panels
+first=("${play[@]}" --tap move)
+opened=("${first[@]}" --tap "$p/waitOpen/open")
+form=("${opened[@]}" --tap "$p/haveOpen/cashOut" --tap "$p/fillInfo/name")
+for lang in cn en; do
+    if [ $lang = cn ]; then
+        srv=$cn d=(--economy domestic --lang zh_CN)
+        typed=(--tap type:李雷 --tap "$p/fillInfo/account" --tap type:lilei@example.com
+               --tap "$p/fillInfo/phone" --tap type:13800138000)
+    else
+        srv=$en d=(--economy domestic)
+        typed=(--tap type:Maria --tap "$p/fillInfo/account" --tap type:maria@example.com)
+    fi
+    shot domestic-overlay-$lang "$work/do-$lang" --server "$srv" "${d[@]}" --seconds 3
+    shot domestic-first-$lang "$work/df-$lang" --server "$srv" "${d[@]}" "${first[@]}" --tap wait:4 --seconds 0
+    shot domestic-opened-$lang "$work/dp-$lang" --server "$srv" "${d[@]}" "${opened[@]}" --tap wait:1.5 --seconds 0
+    shot domestic-balance-$lang "$work/db-$lang" --server "$srv" "${d[@]}" "${opened[@]}" \
+        --tap "$p/haveOpen/close" --tap wait:3 --tap "$e/getCash" --tap wait:1.2 --seconds 0
+    shot domestic-form-$lang "$work/dw-$lang" --server "$srv" "${d[@]}" "${form[@]}" "${typed[@]}" --tap wait:1 --seconds 0
+    shot domestic-confirm-$lang "$work/dc-$lang" --server "$srv" "${d[@]}" "${form[@]}" "${typed[@]}" \
+        --tap "$p/fillInfo/submit" --tap wait:1.5 --seconds 0
+    # The same player again: the record of that withdrawal.
+    shot domestic-record-$lang "$work/dc-$lang" --server "$srv" "${d[@]}" --tap wait:2.5 --tap "$e/record" --tap wait:1.2 --seconds 0
+done
+d=(--economy domestic --lang zh_CN)
+shot domestic-gold-info "$work/dg" --server "$cn" "${d[@]}" --tap wait:2.5 --tap "$e/goldPlane/content/plus" --tap wait:1.2 --seconds 0
+shot domestic-get-cash "$work/dgc" --server "$cn" "${d[@]}" --tap wait:2.5 --tap "$e/goldPlane/content/plus" \
+    --tap "$ui/GoldInfoWindow/Content/gold/get" --tap wait:1.5 --seconds 0
+shot domestic-receive-gold "$work/drg" --server "$cn" "${d[@]}" --tap wait:4 --tap "$e/bubbleBox/bubble" --tap wait:1.5 --seconds 0
