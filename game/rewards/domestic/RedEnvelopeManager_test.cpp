@@ -62,6 +62,23 @@ TEST_F(RedEnvelopeManagerTest, NothingStartsWithoutTheSwitchOrAnAddress) {
     EXPECT_TRUE(Logged("(redPacketServerUrl is empty); not started"));
 }
 
+TEST_F(RedEnvelopeManagerTest, OnlyAWebAddressGetsTheWinnersButton) {
+    struct Row {
+        std::string url;
+        bool shown;
+    } rows[] = {{"https://example.com/winners", true}, {"http://example.com/w", true},
+                {"javascript:alert(1)", false}, {"file:///etc/passwd", false}, {"", false}};
+    for (const Row& r : rows) {
+        engine::Engine::Reset();
+        PlayerPrefs::DeleteAll();
+        vesk::RedPacketConfig config = Config();
+        config.winnersUrl = r.url;
+        Start(Login(), config);
+        EXPECT_EQ(Node(std::string(kEntries) + "winners")->activeSelf(), r.shown) << r.url;
+    }
+    EXPECT_EQ(CountLogged("winnersUrl is not a web address; no button"), 2);
+}
+
 TEST_F(RedEnvelopeManagerTest, ASecondInitSendsNoSecondLogin) {
     RedEnvelopeManager* m = Start();
     m->Init(Config(), listener);
