@@ -5,78 +5,15 @@
 #include <cmath>
 #include <set>
 
-#include "server/tests/support/ServerProcess.h"
-#include "server/tests/support/TestPostgres.h"
+#include "server/tests/support/ServiceTest.h"
 
 namespace morvelith::server {
 namespace {
 
 using nlohmann::json;
 
-// No limit in the way: what the other tests look at is the protocol.
-LimitRules Unlimited() {
-    LimitRules l;
-    l.passCooldownMs = 0;
-    l.passCooldownFromDocument = false;
-    l.minLevelMs = 0;
-    l.dailyMoneyBase = l.dailyGold = LimitRules::kNoCap;
-    return l;
-}
-
 // The protocol rules, on both store engines, without HTTP around them.
-class GameServiceTest : public ::testing::TestWithParam<std::string> {
-protected:
-    void SetUp() override {
-        rules_ = ServerRules::FromFile(MORVELITH_SERVER_DEFAULT_RULES);
-        rules_.limits = Unlimited();
-        if (GetParam() == "postgresql") {
-            MORVELITH_REQUIRE_POSTGRES();
-            db_ = std::make_unique<testing::TestDatabase>();
-            location_ = db_->Url();
-        } else {
-            location_ = (dir_.Path() / "store.sqlite").string();
-        }
-        store_ = Store::Open(location_);
-        service_ = std::make_unique<GameService>(*store_, rules_, clock_);
-    }
-
-    ServiceReply Raw(const std::string& path, const std::string& body, std::optional<std::string> device = "dev-A",
-                     const std::string& address = "127.0.0.1") {
-        ServiceRequest r;
-        r.path = path;
-        r.body = body;
-        r.deviceUdid = std::move(device);
-        r.gamePackage = "com.morvelith.game";
-        r.address = address;
-        return service_->HandlePost(r);
-    }
-    json Post(const std::string& path, json body, const std::string& device = "dev-A") {
-        ServiceReply r = Raw(path, body.dump(), device);
-        EXPECT_EQ(r.status, 200) << path;
-        EXPECT_NE(r.body.rfind("TIPS", 0), 0u) << path << " answered " << r.body;
-        return json::parse(r.body, nullptr, false);
-    }
-    int64_t Login(const std::string& device = "dev-A") {
-        return Post("/login/v2", {{"userID", 0}, {"device", "android"}}, device)["id"].get<int64_t>();
-    }
-    json Claim(int64_t id, int type, int rewardId = 0) {
-        return Post("//b/receive/reward", {{"userID", id}, {"id", rewardId}, {"operateType", type}});
-    }
-    PlayerRecord Record(int64_t id) {
-        PlayerRecord p;
-        store_->Transact([&](StoreSession& s) { p = *s.FindPlayerById(id, false); });
-        return p;
-    }
-    static int64_t Minor(const json& v) { return std::llround(v.get<double>() * 100); }
-
-    testing::TempDir dir_;
-    std::unique_ptr<testing::TestDatabase> db_;
-    std::string location_;
-    ServerRules rules_;
-    ServerClock clock_;
-    std::unique_ptr<Store> store_;
-    std::unique_ptr<GameService> service_;
-};
+class GameServiceTest : public testing::ServiceTest {};
 
 TEST_P(GameServiceTest, LoginCreatesOnePlayerPerDeviceWithEveryMember) {
     json r = Post("/login/v2", {{"userID", 0}, {"device", "android"}, {"Android_id", ""}, {"language", 0}});
@@ -87,7 +24,9 @@ TEST_P(GameServiceTest, LoginCreatesOnePlayerPerDeviceWithEveryMember) {
         EXPECT_TRUE(r.contains(member)) << member;
     // Three lists travel as JSON text inside strings.
     EXPECT_EQ(json::parse(r["goldList"].get<std::string>()), json(rules_.goldList));
-    EXPECT_EQ(json::parse(r["countDownList"].get<std::string>()), json::array());
+    // The phone prize's order, at its step 0, from the first login on.
+    EXPECT_EQ(json::parse(r["countDownList"].get<std::string>()),
+              json::parse(R"([{"cashId":0,"id":0,"ad":2,"st":0,"surplus":0,"type":1}])"));
     json extras = json::parse(r["turntableExtraList"].get<std::string>());
     ASSERT_EQ(extras.size(), rules_.turntableExtras.size());
     EXPECT_EQ(extras[0]["state"], 0);
@@ -148,7 +87,7 @@ TEST_P(GameServiceTest, RefusedRequestsAnswerANoticeAndChangeNothing) {
         {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":"1"})", "dev-A", "invalid operateType"},
         {"//b/receive/reward", R"({"userID":1,"id":-1,"operateType":2})", "dev-A", "invalid id"},
         {"//b/receive/reward", R"({"userID":1,"id":1000000000,"operateType":2})", "dev-A", "invalid id"},
-        {"//b/receive/reward", R"({"userID":1,"id":0,"operateType":5})", "dev-A", "not available yet"},
+        {"//b/receive/reward", R"({"userID":1,"id":1,"operateType":7})", "dev-A", "box not reached yet"},
         {"//b/shop", R"({"userID":1,"shopId":5})", "dev-A", "invalid shopId"},
         {"//b/shop", R"({"userID":1,"shopId":true})", "dev-A", "invalid shopId"},
         {"//b/game/pass", R"({"userID":1})", "dev-B", "unknown player"},
@@ -359,12 +298,7 @@ TEST_P(GameServiceTest, AWholeUnitCountryIsPaidInWholeUnits) {
     EXPECT_EQ(paid["sumCash"].get<double>(), std::floor(paid["sumCash"].get<double>()));
 }
 
-TEST_P(GameServiceTest, LaterPathsAnswerNotAvailableAndUnknownOnesNotFound) {
-    for (const char* path : {"//b/turntable", "//b/cash", "//b/abroad/payment", "/b/cash"}) {
-        ServiceReply r = Raw(path, R"({"userID":0})");
-        EXPECT_EQ(r.status, 200) << path;
-        EXPECT_EQ(r.body, "TIPS:not available yet") << path;
-    }
+TEST_P(GameServiceTest, UnknownPathsAreNotFound) {
     EXPECT_EQ(Raw("/nope", "{}").status, 404);
     EXPECT_EQ(Raw("/b/game/pass/x", "{}").status, 404);
 }

@@ -1,6 +1,7 @@
 #include "server/ServerRules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -181,6 +182,96 @@ void ReadSteps(const Reader& r, std::vector<int>& ad, std::vector<int>& time) {
     ad = r.At("ad").IntList(0, 1000, 1);
     time = r.At("time").IntList(0, kMaxMillis, 1);
     if (ad.size() != time.size()) r.Fail("ad and time need one entry per step");
+    // A step asking for neither would let one tap skip it: one step per
+    // Next holds only while every step waits for something.
+    for (size_t i = 0; i < ad.size(); ++i)
+        if (ad[i] == 0 && time[i] == 0) r.Fail("step " + std::to_string(i) + " needs videos or a countdown");
+}
+
+constexpr size_t kMaxOrderSteps = 5;
+
+void ReadOfferSteps(const Reader& r, CashOfferRule& c) {
+    ReadSteps(r, c.ad, c.time);
+    if (c.ad.size() > kMaxOrderSteps) r.Fail("at most five steps");
+    c.failWhenLate.assign(c.ad.size(), false);
+    if (!r.Has("failSteps")) {
+        c.failWhenLate[0] = true;
+        return;
+    }
+    for (int step : r.At("failSteps").IntList(0, static_cast<int64_t>(c.ad.size()) - 1))
+        c.failWhenLate[static_cast<size_t>(step)] = true;
+}
+
+void ReadPhone(const Reader& root, PhoneRule& p) {
+    auto phone = root.At("phone");
+    p.level = static_cast<int>(phone.At("level").Int(0, kMaxCount));
+    ReadSteps(phone, p.ad, p.time);
+    // The order's steps 0-3 are the game's windows.
+    if (p.ad.size() != 4)
+        phone.Fail("ad and time need four steps (0-3); a copy an older server made lacks them: remove it from the "
+                   "data folder to take the shipped one");
+    if (!phone.Has("ranking")) return;
+    auto ranking = phone.At("ranking");
+    p.rankingStart = static_cast<int>(ranking.At("start").Int(1, kMaxCount));
+    p.rankingFall = ranking.At("fall").IntList(0, kMaxCount, 1);
+}
+
+bool IsResourceName(const std::string& s) {
+    if (s.empty()) return false;
+    for (char ch : s)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-')) return false;
+    return true;
+}
+
+void ReadTurntable(const Reader& root, ServerRules& r) {
+    auto wheel = root.At("turntable");
+    if (wheel.Size() != 6) wheel.Fail("needs exactly six entries");
+    double total = 0;
+    for (size_t i = 0; i < wheel.Size(); ++i) {
+        auto t = wheel.Index(i);
+        TurntableRule tr;
+        tr.id = static_cast<int>(t.At("id").Int(1, 1000));
+        tr.bonusType = static_cast<int>(t.At("bonusType").Int(1, 2));
+        tr.bonusRate = t.At("bonusRate").Number(0, 1e6);
+        tr.weight = t.At("weight").Number(-1e6, 1e6);
+        tr.icon = t.At("icon").String(64);
+        // The game loads it as a resource path.
+        if (!IsResourceName(tr.icon)) t.At("icon").Fail("only letters, digits, \"_\" and \"-\"");
+        total += std::max(0.0, tr.weight);
+        r.turntable.push_back(tr);
+    }
+    if (total <= 0) wheel.Fail("needs an entry of positive weight");
+    if (root.Has("turntableScript")) r.turntableScript = root.At("turntableScript").IntList(1, 6);
+
+    auto extras = root.At("turntableExtras");
+    for (size_t i = 0; i < extras.Size(); ++i) {
+        auto e = extras.Index(i);
+        int id = static_cast<int>(e.At("id").Int(1, 1000));
+        if (!r.turntableExtras.empty() && id <= r.turntableExtras.back().id) e.At("id").Fail("ids must ascend");
+        r.turntableExtras.push_back({id, e.At("reward").MoneyText()});
+    }
+}
+
+BubbleRule ReadBubble(const Reader& b, int id) {
+    BubbleRule br;
+    br.id = id;
+    br.type = static_cast<int>(b.At("type").Int(1, 2));
+    br.amount = br.type == 1 ? b.At("amount").MoneyText() : b.At("amount").Int(1, kMaxGold);
+    return br;
+}
+
+void ReadBubbles(const Reader& root, ServerRules& r) {
+    auto bubbles = root.At("bubbles");
+    if (bubbles.Size() == 0 || bubbles.Size() > kMaxBubbles)
+        bubbles.Fail("needs 1 to " + std::to_string(kMaxBubbles) + " bubbles");
+    for (size_t i = 0; i < bubbles.Size(); ++i) {
+        auto b = bubbles.Index(i);
+        int id = static_cast<int>(b.At("id").Int(1, 1000));
+        for (const auto& other : r.bubbles)
+            if (other.id == id) b.At("id").Fail("listed twice");
+        r.bubbles.push_back(ReadBubble(b, id));
+    }
+    if (root.Has("bubbleExtra")) r.bubbleExtra = ReadBubble(root.At("bubbleExtra"), 0);
 }
 
 }  // namespace
@@ -259,45 +350,17 @@ ServerRules ServerRules::FromJson(const json& doc) {
         if (c.cashType == 2) c.costGold = o.At("costGold").Int(1, kMaxGold);
         c.autoPay = static_cast<int>(o.At("auto").Int(0, 1));
         c.naturalOn = static_cast<int>(o.At("naturalOn").Int(0, 1));
-        ReadSteps(o.At("steps"), c.ad, c.time);
+        ReadOfferSteps(o.At("steps"), c);
         (c.cashType == 1 ? money : gold).push_back(std::move(c));
     }
     r.cashOffers = std::move(money);
     r.cashOffers.insert(r.cashOffers.end(), gold.begin(), gold.end());
     if (r.cashOffers.empty()) offers.Fail("needs at least one offer");
 
-    auto phone = root.At("phone");
-    r.phoneLevel = static_cast<int>(phone.At("level").Int(0, kMaxCount));
-    ReadSteps(phone, r.phoneAd, r.phoneTime);
-
-    auto wheel = root.At("turntable");
-    if (wheel.Size() != 6) wheel.Fail("needs exactly six entries");
-    for (size_t i = 0; i < wheel.Size(); ++i) {
-        auto t = wheel.Index(i);
-        TurntableRule tr;
-        tr.id = static_cast<int>(t.At("id").Int(1, 1000));
-        tr.bonusType = static_cast<int>(t.At("bonusType").Int(1, 2));
-        tr.bonusRate = t.At("bonusRate").Number(0, 1e6);
-        tr.weight = t.At("weight").Number(0, 1e6);
-        tr.icon = t.At("icon").String(64);
-        r.turntable.push_back(tr);
-    }
-
-    auto extras = root.At("turntableExtras");
-    for (size_t i = 0; i < extras.Size(); ++i) {
-        auto e = extras.Index(i);
-        r.turntableExtras.push_back({static_cast<int>(e.At("id").Int(1, 1000)), e.At("reward").MoneyText()});
-    }
-
-    auto bubbles = root.At("bubbles");
-    for (size_t i = 0; i < bubbles.Size(); ++i) {
-        auto b = bubbles.Index(i);
-        BubbleRule br;
-        br.id = static_cast<int>(b.At("id").Int(1, 1000));
-        br.type = static_cast<int>(b.At("type").Int(1, 2));
-        br.amount = br.type == 1 ? b.At("amount").MoneyText() : b.At("amount").Int(1, kMaxGold);
-        r.bubbles.push_back(br);
-    }
+    if (root.Has("claimsCountAsVideos")) r.claimsCountAsVideos = root.At("claimsCountAsVideos").Bool();
+    ReadPhone(root, r.phone);
+    ReadTurntable(root, r);
+    ReadBubbles(root, r);
     ReadLimits(root, r.limits);
     ReadDomestic(root, r.domestic);
     ReadReport(root, r.report);

@@ -32,16 +32,27 @@ struct CashOfferRule {
     int64_t costGold = 0;      // gold offers: the price in gold
     int autoPay = 0;
     int naturalOn = 1;
-    std::vector<int> ad;       // videos per step
-    std::vector<int> time;     // milliseconds per step
+    std::vector<int> ad;       // videos per step (at most five steps)
+    std::vector<int> time;     // milliseconds per step, 0: no countdown
+    // Per step: the order fails when the countdown ends with videos owed
+    // ("failSteps" in the file, step 0 when absent).
+    std::vector<bool> failWhenLate;
+};
+
+// The phone prize: its steps 0-3 and the queue place it shows.
+struct PhoneRule {
+    int level = 0;                  // the level goal, checked by the client
+    std::vector<int> ad, time;      // four steps
+    int rankingStart = 1000;        // the place of a new order
+    std::vector<int> rankingFall;   // one drawn at each step on
 };
 
 struct TurntableRule {
     int id = 0;
     int bonusType = 1;
-    double bonusRate = 0;
-    double weight = 0;
-    std::string icon;
+    double bonusRate = 0;  // the prize: money in the base currency, or gold
+    double weight = 0;     // odds of the draw; 0 or less: never drawn
+    std::string icon;      // a resource name: letters, digits, "_" and "-"
 };
 
 struct BubbleRule {
@@ -49,6 +60,9 @@ struct BubbleRule {
     int type = 1;          // 1 money (amount in base minor units), 2 gold
     int64_t amount = 0;
 };
+
+// A round's taken bubbles are kept as one 64-bit mask.
+constexpr size_t kMaxBubbles = 62;
 
 struct TurntableExtraRule {
     int id = 0;
@@ -140,11 +154,16 @@ public:
     std::vector<CountryRule> countries;    // index == id
     std::vector<nlohmann::ordered_json> payTypes;  // records as sent
     std::vector<CashOfferRule> cashOffers; // money offers first: cashId = index + 1
-    int phoneLevel = 0;
-    std::vector<int> phoneAd, phoneTime;
+    // Each paid claim of a level pass, gift, bubble, spin prize or box
+    // takes one video off every open order's step.
+    bool claimsCountAsVideos = true;
+    PhoneRule phone;
     std::vector<TurntableRule> turntable;
-    std::vector<TurntableExtraRule> turntableExtras;
+    // Areas (1-6) of each player's first spins, for tests; then the draw.
+    std::vector<int> turntableScript;
+    std::vector<TurntableExtraRule> turntableExtras;  // ids ascending: spins needed
     std::vector<BubbleRule> bubbles;
+    BubbleRule bubbleExtra{0, 1, 20};  // paid once every bubble of a round is taken
     LimitRules limits;
     DomesticRules domestic;
     ReportRules report;

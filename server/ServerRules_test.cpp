@@ -25,6 +25,10 @@ TEST(ServerRules, ShippedDefaultsHoldEveryCatalogue) {
         EXPECT_FALSE(seenGold && o.cashType == 1);
     }
     EXPECT_TRUE(seenGold);
+    // One money offer walks all five steps; step 0 of each fails when late.
+    EXPECT_EQ(r.cashOffers[0].ad.size(), 5u);
+    for (const auto& o : r.cashOffers) EXPECT_TRUE(o.failWhenLate[0]);
+    EXPECT_EQ(r.phone.ad.size(), 4u);
 }
 
 TEST(ServerRules, ABrokenValueIsNamedByItsPath) {
@@ -40,7 +44,7 @@ TEST(ServerRules, ABrokenValueIsNamedByItsPath) {
         {"/gamePass/amounts/1", "0.00", "gamePass.amounts"},
         {"/passGift/gold", nlohmann::json::array(), "passGift.gold"},
         {"/shop/1/shopId", 1, "shop[1].shopId"},
-        {"/cashOffers/0/steps/time", {1, 2, 3, 4, 5}, "cashOffers[0].steps"},
+        {"/cashOffers/0/steps/time", {1, 2, 3}, "cashOffers[0].steps"},
         {"/turntable/5", nullptr, "turntable[5]"},
         {"/newPlayer/country", 16, "newPlayer.country"},
         {"/bubbles/0/type", 3, "bubbles[0].type"},
@@ -60,6 +64,18 @@ TEST(ServerRules, ABrokenValueIsNamedByItsPath) {
         {"/report/events", {{{"name", "A"}, {"id", 1}}, {{"name", "A"}, {"off", 1}}}, "report.events[1].name: listed twice"},
         {"/report/events", {{{"name", "A"}, {"off", 2}}}, "report.events[0].off"},
         {"/report/keepdays", 30, "report: unknown member keepdays"},
+        // The game loads an icon as a resource path.
+        {"/turntable/0/icon", "../../x", "turntable[0].icon"},
+        {"/turntable/1/icon", "a b", "turntable[1].icon"},
+        {"/turntable/2/icon", "", "turntable[2].icon"},
+        {"/turntableScript", {7}, "turntableScript[0]"},
+        {"/turntableExtras/1/id", 1, "turntableExtras[1].id: ids must ascend"},
+        {"/bubbles/1/id", 1, "bubbles[1].id: listed twice"},
+        {"/bubbles", nlohmann::json::array(), "bubbles"},
+        {"/cashOffers/0/steps/failSteps", {5}, "cashOffers[0].steps.failSteps[0]"},
+        {"/cashOffers/3/steps/ad/0", 0, "cashOffers[3].steps: step 0 needs videos or a countdown"},
+        {"/cashOffers/0/steps", {{"ad", {1, 1, 1, 1, 1, 1}}, {"time", {1, 1, 1, 1, 1, 1}}}, "at most five steps"},
+        {"/phone", {{"level", 5}, {"ad", {1, 2, 3}}, {"time", {1, 2, 3}}}, "phone: ad and time need four steps"},
     };
     for (const auto& c : cases) {
         nlohmann::json doc = Shipped();
@@ -74,6 +90,9 @@ TEST(ServerRules, ABrokenValueIsNamedByItsPath) {
     nlohmann::json doc = Shipped();
     doc.erase("login");
     EXPECT_THROW(ServerRules::FromJson(doc), RulesError);
+    doc = Shipped();
+    for (auto& area : doc["turntable"]) area["weight"] = -1;
+    EXPECT_THROW(ServerRules::FromJson(doc), RulesError) << "no area could be drawn";
 }
 
 // A rules file written before the limits gets their defaults; one that

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     ConfigDocument document(dir.GameConfig().string(),
                             options->publicUrl.empty() ? frontend.BaseUrl() : options->publicUrl);
     context.config = &document;
-    if (options->debug) Say("debug endpoints on: /debug/fault, /debug/clock");
+    if (options->debug) Say("debug endpoints on: /debug/fault, /debug/clock, /debug/order, /debug/turntable");
     std::printf("morvelith-server listening on %s\n", frontend.BaseUrl().c_str());
     std::fflush(stdout);
 

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+#include "server/routes/Bubble.h"
 #include "server/routes/Domestic.h"
+#include "server/routes/Orders.h"
 #include "server/routes/Records.h"
+#include "server/routes/TurnTable.h"
 
 namespace morvelith::server::account {
 namespace {
@@ -68,23 +71,24 @@ ordered_json Login(StoreSession& s, PlayerCall& c) {
     PlayerRecord p = DevicePlayer(s, c, false);
     const auto& r = c.rules;
     domestic::LoginState home = domestic::ForLogin(s, c, p);
-    ordered_json extras = ordered_json::array();
-    for (const auto& e : r.turntableExtras) extras.push_back(TurnTableExtra(e.id, 0, r.LocalMoney(p.country, e.rewardBase)));
+    const turntable::Spins spins = turntable::PlayerSpins(s, c, p.id);
     return ReplyObject(kLoginReply)
         .Set(kId, p.id)
         .Set(kHasRedPacket, home.hasRedPacket)
         .SetMoney(kSumCash, p.cash)
-        .Set(kSurplusTurntableNum, r.turntableSpins)
+        .Set(kSurplusTurntableNum, spins.left)
         .Set(kSurplusBubbleCount, home.surplusBubbleCount)
         .Set(kCashLimit, r.cashLimit)
         .Set(kCurrentGold, p.gold)
         .Set(kGoldList, std::move(home.goldList))
-        .Set(kBMaxTurntableNum, r.turntableSpins)
+        .Set(kBMaxTurntableNum, spins.granted)
         .Set(kPhoneDuration, r.phoneDurationDays)
-        .Set(kCountDownList, "[]")  // no cash-out orders yet
-        .Set(kTurntableExtraList, extras.dump())
-        .Set(kTime, c.now)
-        .Set(kUpdateTime, p.createdMs)
+        .Set(kCountDownList, orders::CountDownList(s, c, p))
+        .Set(kTurntableExtraList, turntable::ExtraList(s, c, p))
+        // The first login's time, from which the game counts the phone
+        // prize's days, and the time of this one.
+        .Set(kTime, p.createdMs)
+        .Set(kUpdateTime, c.now)
         .Set(kLanguage, p.country)
         .Json();
 }
@@ -96,7 +100,7 @@ ordered_json InitModel(StoreSession& s, PlayerCall& c) {
     const auto& r = c.rules;
     int model = static_cast<int>(c.body.Int(kModel));
     ReplyObject out(kInitModelReply);
-    out.Set(kModel, model).Set(kSurplusTurntableNum, r.turntableSpins).Set(kUserIdReply, p.id);
+    out.Set(kModel, model).Set(kSurplusTurntableNum, turntable::PlayerSpins(s, c, p.id).left).Set(kUserIdReply, p.id);
     if (model == 1 || model == 2) {
         ordered_json cash = ordered_json::array(), loops = ordered_json::array();
         for (size_t i = 0; i < r.cashOffers.size(); ++i) {
@@ -108,16 +112,12 @@ ordered_json InitModel(StoreSession& s, PlayerCall& c) {
         out.Set(kCashPage, std::move(cash)).Set(kBCashLoopTemplate, std::move(loops));
     }
     if (model == 1) {
-        out.Set(kBPhoneTemplate, Phone(r.phoneLevel, r.phoneAd, r.phoneTime));
+        out.Set(kBPhoneTemplate, Phone(r.phone.level, r.phone.ad, r.phone.time));
         ordered_json wheel = ordered_json::array();
         for (const auto& t : r.turntable) wheel.push_back(Turntable(t));
         out.Set(kTurntablePage, std::move(wheel));
     }
-    if (model == 1 || model == 3) {
-        ordered_json page = ordered_json::array();
-        for (const auto& b : r.bubbles) page.push_back(Bubble(r, p.country, b, 0));
-        out.Set(kBubblePage, std::move(page));
-    }
+    if (model == 1 || model == 3) out.Set(kBubblePage, bubble::Page(s, c, p));
     if (model == 4) {
         ordered_json countries = ordered_json::array(), pays = ordered_json::array();
         for (const auto& k : r.countries) countries.push_back(Country(k));

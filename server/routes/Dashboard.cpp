@@ -27,13 +27,17 @@ using report::kHourMs;
 constexpr size_t kShortHash = 8;  // as the request log shows a device
 constexpr size_t kMaxChosenNames = 10;
 
-// The cash-out family's order table, read when the store has one with these
-// columns; without it the order views are empty ("available": false).
+// The cash-out family's orders: placed per day, paid out (type 4) per day,
+// and each player's with its state in words. Read only when the store has
+// the table ("available": false otherwise).
 constexpr const char* kOrdersPlacedPerDay =
     "SELECT created_ms / 86400000, COUNT(*) FROM orders WHERE created_ms >= $1 GROUP BY created_ms / 86400000";
 constexpr const char* kOrdersPaidPerDay =
-    "SELECT paid_ms / 86400000, COUNT(*) FROM orders WHERE paid_ms >= $1 GROUP BY paid_ms / 86400000";
-constexpr const char* kPlayerOrders = "SELECT player_id, id, cash_id, step, status FROM orders WHERE player_id IN ";
+    "SELECT updated_ms / 86400000, COUNT(*) FROM orders WHERE type = 4 AND updated_ms >= $1"
+    " GROUP BY updated_ms / 86400000";
+constexpr const char* kPlayerOrders =
+    "SELECT player_id, id, cash_id, step, CASE type WHEN 0 THEN 'open' WHEN 1 THEN 'phone' WHEN 2 THEN 'failed'"
+    " WHEN 3 THEN 'phone failed' WHEN 4 THEN 'paid out' ELSE 'unknown' END FROM orders WHERE player_id IN ";
 
 // Every dashboard reply: nothing from another origin, never framed, never
 // sniffed into another type, never cached.
@@ -308,7 +312,7 @@ HttpReply Players(ServerCall& call) {
         std::map<int64_t, ordered_json> orders;
         const bool available = ids.empty() || OrderQuery(*call.server.store, [&](StoreSession& s) {
             for (const SqlRow& r : s.Query(kPlayerOrders + Placeholders(1, ids.size()) + " ORDER BY id", ids))
-                orders[r.Int(0)].push_back({{"id", r.Int(1)}, {"cashId", r.Int(2)}, {"step", r.Int(3)}, {"status", r.Int(4)}});
+                orders[r.Int(0)].push_back({{"id", r.Int(1)}, {"cashId", r.Int(2)}, {"step", r.Int(3)}, {"status", r.Text(4)}});
         });
         for (auto& p : players)
             if (auto it = orders.find(p["id"].get<int64_t>()); it != orders.end()) p["orders"] = std::move(it->second);

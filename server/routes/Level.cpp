@@ -1,11 +1,13 @@
 #include "server/routes/Level.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "server/GameService.h"
 #include "server/Money.h"
+#include "server/routes/Bubble.h"
+#include "server/routes/Orders.h"
 #include "server/routes/Records.h"
+#include "server/routes/TurnTable.h"
 
 namespace morvelith::server::level {
 namespace {
@@ -13,10 +15,17 @@ namespace {
 using nlohmann::ordered_json;
 using namespace records;
 
-enum RewardType { kCash = 1, kCoin = 2, kShowExtra = 7 };
+enum RewardType {
+    kCash = 1,
+    kCoin = 2,
+    kBubble = 3,
+    kBubbleAccumulate = 4,
+    kTurntable = 5,
+    kTurntableAccumulate = 6,
+    kShowExtra = 7
+};
 enum : uint64_t { kStreamPass = 1, kStreamGift = 2 };
 constexpr int64_t kMaxId = 1'000'000;    // ids of rewards, shop items, levels
-constexpr int64_t kMaxGold = INT32_MAX;  // gold travels as a 32-bit int
 
 constexpr Member kUnclaimedRed = Member::Money("unclaimedRed");
 // For a gift, the number of passed levels: one gift per passed level.
@@ -29,36 +38,22 @@ constexpr Member kExtraReward = Member::Record("ExtraReward", &kBTurnTableExtra)
 constexpr Member kShopId = Member::Int("shopId", 0, kMaxId);
 constexpr Member kResult = Member::Bool("result");
 
-ordered_json Balances(const PlayerRecord& p, int operateType, double bonus) {
-    // No bubble model: the client would replace its own with it.
-    return ReplyObject(kReceiveRewardReply)
-        .SetMoney(kSumCash, p.cash)
-        .Set(kCurrentGold, p.gold)
-        .Set(kOperateType, operateType)
-        .Set(kBonusNum, bonus)
-        .Json();
-}
-
 // The level-pass money offered and not yet claimed: paid once.
-ordered_json ClaimPass(StoreSession& s, PlayerCall& c, PlayerRecord& p) {
-    if (p.pendingPass == 0) return Balances(p, kCash, 0.0);
-    if (p.cash > Money::kMaxMinor - p.pendingPass) throw Refusal{GameService::kBalanceLimit};
+RewardPaid ClaimPass(StoreSession& s, PlayerCall& c, PlayerRecord& p) {
+    if (p.pendingPass == 0) return {};
     // Offered within today's cap (or yesterday's): paid as offered.
-    int64_t paid = p.pendingPass;
-    RollDay(p, c.now);
-    p.cash += paid;
-    p.moneyToday += paid;
+    const int64_t paid = p.pendingPass;
+    Credit(p, c.now, paid, 0);
     p.pendingPass = 0;
     p.passesPaid += 1;
-    p.updatedMs = c.now;
     s.SavePlayer(p);
-    return Balances(p, kCash, Money::ToJson(paid));
+    return {Money::ToJson(paid), true, {}, {}};
 }
 
 // The gift of the next passed level, when the app says it passed it and
 // the player's pace allows it.
-ordered_json ClaimGift(StoreSession& s, PlayerCall& c, PlayerRecord& p, int64_t passedLevels) {
-    if (p.giftsPaid >= passedLevels) return Balances(p, kCoin, 0.0);
+RewardPaid ClaimGift(StoreSession& s, PlayerCall& c, PlayerRecord& p, int64_t passedLevels) {
+    if (p.giftsPaid >= passedLevels) return {};
     const LimitRules& l = c.rules.limits;
     int64_t allowed = l.maxLevel;
     if (l.minLevelMs > 0) allowed = std::min(allowed, std::max<int64_t>(0, c.now - p.createdMs) / l.minLevelMs);
@@ -69,13 +64,23 @@ ordered_json ClaimGift(StoreSession& s, PlayerCall& c, PlayerRecord& p, int64_t 
     const auto& list = c.rules.giftGold;
     int64_t gold = list[c.rules.Draw(kStreamGift, p.id, p.giftsPaid, list.size())];
     if (left != LimitRules::kNoCap) gold = std::min(gold, left);
-    if (p.gold > kMaxGold - gold) throw Refusal{GameService::kBalanceLimit};
-    p.gold += gold;
-    p.goldToday += gold;
+    Credit(p, c.now, 0, gold);
     p.giftsPaid += 1;
-    p.updatedMs = c.now;
     s.SavePlayer(p);
-    return Balances(p, kCoin, static_cast<double>(gold));
+    // Claimed after its video since the gift window shows one first.
+    return {static_cast<double>(gold), true, {}, {}};
+}
+
+RewardPaid Claim(StoreSession& s, PlayerCall& c, PlayerRecord& p, int type, int64_t id) {
+    switch (type) {
+        case kCash: return ClaimPass(s, c, p);
+        case kCoin: return ClaimGift(s, c, p, id);
+        case kBubble: return bubble::Claim(s, c, p, id);
+        case kBubbleAccumulate: return bubble::ClaimExtra(s, c, p);
+        case kTurntable: return turntable::ClaimPrize(s, c, p);
+        case kTurntableAccumulate: return turntable::ClaimBox(s, c, p, id);
+        default: return turntable::ShowBox(s, c, p, id);
+    }
 }
 
 }  // namespace
@@ -112,10 +117,18 @@ ordered_json GamePass(StoreSession& s, PlayerCall& c) {
 }
 
 ordered_json ReceiveReward(StoreSession& s, PlayerCall& c) {
-    int type = static_cast<int>(c.body.Int(kRewardType));
-    if (type != kCash && type != kCoin) throw Refusal{GameService::kNotAvailable};
+    const int type = static_cast<int>(c.body.Int(kRewardType));
     PlayerRecord p = Resolve(s, c, true);
-    return type == kCash ? ClaimPass(s, c, p) : ClaimGift(s, c, p, c.body.Int(kRewardId));
+    RewardPaid paid = Claim(s, c, p, type, c.body.Int(kRewardId));
+    // No message reports a watched video: a paid claim stands for one.
+    if (paid.video && c.rules.claimsCountAsVideos) orders::CountVideo(s, c.rules, p.id, c.now);
+    // A model only when the claim was a bubble's: the client replaces its own with it.
+    ReplyObject out(kReceiveRewardReply);
+    out.SetMoney(kSumCash, p.cash).Set(kCurrentGold, p.gold).Set(kOperateType, type);
+    if (paid.model) out.Set(kModel, std::move(*paid.model));
+    out.Set(kBonusNum, paid.bonusNum);
+    if (paid.extra) out.Set(kExtraReward, std::move(*paid.extra));
+    return out.Json();
 }
 
 ordered_json GainProp(StoreSession& s, PlayerCall& c) {

@@ -5,7 +5,9 @@
 // rules' limits bound all of it: a new offer at most once per cooldown,
 // gifts no faster than the player's pace, and daily caps for money and
 // gold. A refusal by a limit is a notice; a claim already paid is answered
-// with the unchanged balances.
+// with the unchanged balances. The other claims of "/b/receive/reward" go
+// to their families (bubbles 3 and 4, the turn table 5 to 7), and each one
+// that pays stands for a watched video of the player's open orders.
 #include <nlohmann/json.hpp>
 
 #include "server/routes/Player.h"

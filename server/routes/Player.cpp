@@ -1,6 +1,7 @@
 #include "server/routes/Player.h"
 
 #include "server/GameService.h"
+#include "server/Money.h"
 
 namespace morvelith::server {
 namespace {
@@ -54,6 +55,16 @@ int64_t GoldLeftToday(const PlayerRecord& p, const PlayerCall& c) {
     int64_t cap = c.rules.limits.dailyGold;
     if (cap == LimitRules::kNoCap) return LimitRules::kNoCap;
     return std::max<int64_t>(0, cap - p.goldToday);
+}
+
+void Credit(PlayerRecord& p, int64_t now, int64_t cash, int64_t gold) {
+    if (p.cash > Money::kMaxMinor - cash || p.gold > INT32_MAX - gold) throw Refusal{GameService::kBalanceLimit};
+    RollDay(p, now);
+    p.cash += cash;
+    p.gold += gold;
+    p.moneyToday += cash;
+    p.goldToday += gold;
+    p.updatedMs = now;
 }
 
 }  // namespace morvelith::server

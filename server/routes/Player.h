@@ -45,5 +45,9 @@ void RollDay(PlayerRecord& p, int64_t now);
 // LimitRules::kNoCap for no cap.
 int64_t MoneyLeftToday(const PlayerRecord& p, const PlayerCall& c);
 int64_t GoldLeftToday(const PlayerRecord& p, const PlayerCall& c);
+// Pays money (minor units of the player's currency) and gold, counted in
+// today's totals; refused when a balance would pass what the server keeps
+// (gold travels as a 32-bit int). The caller saves the player.
+void Credit(PlayerRecord& p, int64_t now, int64_t cash, int64_t gold);
 
 }  // namespace morvelith::server

@@ -6,6 +6,9 @@ namespace morvelith::server::records {
 namespace {
 
 constexpr Member kType = Member::Int("type");
+constexpr Member kOrderAd = Member::Int("ad");
+constexpr Member kSt = Member::Long("st");
+constexpr Member kSurplus = Member::Int("surplus");
 constexpr Member kAmount = Member::Number("amount");
 constexpr Member kStatus = Member::Int("status");
 constexpr Member kState = Member::Int("state");
@@ -42,6 +45,8 @@ constexpr Member kPayeeDocumentId = Member::Text("payeeDocumentId");
 
 }  // namespace
 
+const Schema kLoopDownModel =
+    Schema::Reply("LoopDownModel", {&kCashId, &kId, &kOrderAd, &kSt, &kSurplus, &kType});
 const Schema kBubbleModel = Schema::Reply("BubbleModel", {&kId, &kType, &kAmount, &kStatus});
 const Schema kBTurnTableExtra = Schema::Reply("BTurnTableExtra", {&kId, &kState, &kReward});
 const Schema kBCashModel =
@@ -55,6 +60,17 @@ const Schema kPayTypeModel = Schema::Reply(
     "PayTypeModel", {&kId, &kCountryId, &kPayType, &kPayPlatform, &kBankCode, &kOn, &kPayeeName, &kPayeePhone,
                      &kPhoneAreaCode, &kAccount, &kPayeeAccountType, &kPayeeBankBranch, &kCheckDigit,
                      &kPayeeDocumentId});
+
+ordered_json LoopDown(int cashId, int step, int ad, int64_t st, int surplus, int type) {
+    return ReplyObject(kLoopDownModel)
+        .Set(kCashId, cashId)
+        .Set(kId, step)
+        .Set(kOrderAd, ad)
+        .Set(kSt, st)
+        .Set(kSurplus, surplus)
+        .Set(kType, type)
+        .Json();
+}
 
 ordered_json Bubble(const ServerRules& r, int country, const BubbleRule& b, int status) {
     double amount = b.type == 1 ? Money::ToJson(r.LocalMoney(country, b.amount)) : static_cast<double>(b.amount);

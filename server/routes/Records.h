@@ -2,6 +2,7 @@
 // The records that replies of several route families carry, each made from
 // its schema, and the members those replies share.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@ inline constexpr Member kSurplusTurntableNum = Member::Int("surplusTurntableNum"
 inline constexpr Member kHasRedPacket = Member::Bool("hasRedPacket");
 inline constexpr Member kSurplusBubbleCount = Member::Int("surplusBubbleCount");
 
+extern const Schema kLoopDownModel;
 extern const Schema kBubbleModel;
 extern const Schema kBTurnTableExtra;
 extern const Schema kBCashModel;
@@ -29,6 +31,10 @@ extern const Schema kCountryModel;
 extern const Schema kPayTypeModel;
 
 using nlohmann::ordered_json;
+
+// An order (cash or phone prize) as the game shows it: its offer, step,
+// videos still owed, the countdown's start (0: none) and seconds left.
+ordered_json LoopDown(int cashId, int step, int ad, int64_t st, int surplus, int type);
 
 // `amount`: money (type 1, minor units) or gold (type 2).
 ordered_json Bubble(const ServerRules& r, int country, const BubbleRule& b, int status);
@@ -41,5 +47,15 @@ ordered_json Loop(int cashId, const std::vector<int>& ad, const std::vector<int>
 ordered_json Country(const CountryRule& c);
 // A pay type as the rules keep it, member by member.
 ordered_json PayType(const ordered_json& kept);
+
+// What a reward claim paid, for the reward reply: the amount (money as its
+// decimal, or gold), whether it counts as a watched video for the open
+// orders, and the records the reply carries.
+struct RewardPaid {
+    double bonusNum = 0;
+    bool video = false;
+    std::optional<ordered_json> model;  // BubbleModel
+    std::optional<ordered_json> extra;  // BTurnTableExtra
+};
 
 }  // namespace morvelith::server::records

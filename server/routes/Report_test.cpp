@@ -349,19 +349,18 @@ TEST_P(AnalyticsTest, PlayersShowTheirBalancesAndTheOrderTableWhenTheStoreHasOne
     EXPECT_EQ(p["cash"], "5.67");
     EXPECT_EQ(p["currency"], "$");
     EXPECT_EQ(p["device"], fresh.deviceKey.substr(0, 8));
-    EXPECT_FALSE(players["ordersAvailable"]);
-    EXPECT_FALSE(Api("/dashboard/api/overview")["orders"]["available"]);
 
-    // The cash-out family's table, as this view reads it.
+    // Two orders of the cash-out family: one at step 3, one paid out.
     store_->Transact([&](StoreSession& s) {
-        s.Execute("CREATE TABLE orders(id BIGINT PRIMARY KEY, player_id BIGINT NOT NULL, cash_id INTEGER NOT NULL,"
-                  " step INTEGER NOT NULL, status INTEGER NOT NULL, created_ms BIGINT NOT NULL, paid_ms BIGINT)");
-        s.Execute("INSERT INTO orders VALUES(1, $1, 2, 3, 1, $2, NULL), (2, $1, 1, 5, 2, $2, $2)", {id, clock_.NowMs()});
+        const int64_t now = clock_.NowMs();
+        s.Execute("INSERT INTO orders(id, player_id, cash_id, step, ad, step_start_ms, step_end_ms, type, created_ms,"
+                  " updated_ms) VALUES(1, $1, 2, 3, 0, $2, $2, 0, $2, $2), (2, $1, 1, 4, 0, $2, $2, 4, $2, $2)",
+                  {id, now});
     });
     players = Api("/dashboard/api/players");
     EXPECT_TRUE(players["ordersAvailable"]);
     EXPECT_EQ(players["players"][0]["orders"],
-              json::parse(R"([{"id":1,"cashId":2,"step":3,"status":1},{"id":2,"cashId":1,"step":5,"status":2}])"));
+              json::parse(R"([{"id":1,"cashId":2,"step":3,"status":"open"},{"id":2,"cashId":1,"step":4,"status":"paid out"}])"));
     json orders = Api("/dashboard/api/overview")["orders"];
     EXPECT_TRUE(orders["available"]);
     EXPECT_EQ(orders["claims"].back(), 2);

@@ -27,9 +27,9 @@ const Route kRoutes[] = {
     {"POST", "/b/receive/reward", &level::kReceiveReward, &level::kReceiveRewardReply, level::ReceiveReward},
     {"POST", "/b/shop", &level::kGainProp, &level::kGainPropReply, level::GainProp},
     {"POST", "/", &referrer::kInstallReferrer, nullptr, referrer::Keep},
-    {"POST", "/b/turntable", &turntable::kTurnTable},
-    {"POST", "/b/cash", &cashout::kBCash},
-    {"POST", "/b/abroad/payment", &cashout::kBPayment},
+    {"POST", "/b/turntable", &turntable::kTurnTable, &turntable::kTurnTableReply, turntable::Spin},
+    {"POST", "/b/cash", &cashout::kBCash, &cashout::kBCashReply, cashout::Cash},
+    {"POST", "/b/abroad/payment", &cashout::kBPayment, &cashout::kBPaymentReply, cashout::Payment},
     {"POST", "/look/ad/v2", &domestic::kLookAd, &domestic::kLookAdReply, domestic::LookAd},
     {"POST", "/cash/v2", &domestic::kCash, &domestic::kCashReply, domestic::Cash},
     {"POST", "/cash/record/v2", &domestic::kCashRecord, &domestic::kCashRecordReply, domestic::CashRecord},
@@ -57,6 +57,9 @@ const Route kRoutes[] = {
     {"GET", "/health", nullptr, nullptr, nullptr, operations::Health},
     {"POST", "/debug/fault", nullptr, nullptr, nullptr, operations::DebugFault, kBodyLimit, true},
     {"POST", "/debug/clock", nullptr, nullptr, nullptr, operations::DebugClock, kBodyLimit, true},
+    {"POST", "/debug/order", &cashout::kDebugOrder, &cashout::kDebugOrderReply, cashout::DebugOrder, nullptr, kBodyLimit,
+     true},
+    {"POST", "/debug/turntable", nullptr, nullptr, nullptr, turntable::DebugScript, kBodyLimit, true},
 };
 
 }  // namespace

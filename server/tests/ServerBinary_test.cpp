@@ -9,6 +9,7 @@
 #include <atomic>
 #include <barrier>
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -19,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/Money.h"
 #include "server/tests/support/ServerProcess.h"
 #include "server/tests/support/TestPostgres.h"
 
@@ -156,7 +158,7 @@ TEST(ServerBinary, TheLogHasOneLinePerRequestWithoutDeviceIdsOrReferrers) {
     std::smatch m;
     EXPECT_TRUE(std::regex_search(log, m, std::regex(R"(POST /login/v2 player=1 device=[0-9a-f]{8} 200 ok \d+us)")))
         << log;
-    EXPECT_TRUE(std::regex_search(log, m, std::regex(R"(POST //b/turntable player=- device=[0-9a-f]{8} 200 notice: not available yet \d+us)")))
+    EXPECT_TRUE(std::regex_search(log, m, std::regex(R"(POST //b/turntable player=1 device=[0-9a-f]{8} 200 ok \d+us)")))
         << log;
     EXPECT_TRUE(std::regex_search(log, m, std::regex(R"(POST / player=1 device=[0-9a-f]{8} 200 ok, referrer 14 bytes \d+us)")))
         << log;
@@ -183,14 +185,17 @@ TEST(ServerBinary, DebugEndpointsExistOnlyWithDebug) {
         c.set_tcp_nodelay(true);  // headers and body leave in two writes
         EXPECT_EQ(c.Post("/debug/clock", R"({"advanceSeconds":10})", "application/json")->status, 404);
         EXPECT_EQ(c.Post("/debug/fault", R"({"path":"/login/v2","kind":"status500"})", "application/json")->status, 404);
+        EXPECT_EQ(c.Post("/debug/turntable", R"({"areas":[1]})", "application/json")->status, 404);
+        EXPECT_EQ(c.Post("/debug/order", Device("dev-A"), R"({"userID":0,"cashId":0,"step":2})", "application/json")->status,
+                  404);
     }
     ServerProcess server({"--http", "--debug"});
     httplib::Client c(server.BaseUrl());
     c.set_tcp_nodelay(true);  // headers and body leave in two writes
-    int64_t t0 = Post(c, "/login/v2", {{"userID", 0}})["time"];
+    int64_t t0 = Post(c, "/login/v2", {{"userID", 0}})["updateTime"];
     auto clock = c.Post("/debug/clock", R"({"advanceSeconds":86400})", "application/json");
     ASSERT_EQ(clock->status, 200);
-    int64_t t1 = Post(c, "/login/v2", {{"userID", 1}})["time"];
+    int64_t t1 = Post(c, "/login/v2", {{"userID", 1}})["updateTime"];
     EXPECT_GE(t1 - t0, 86400 * 1000);
     EXPECT_LT(t1 - t0, 86400 * 1000 + 60 * 1000);
     EXPECT_EQ(c.Post("/debug/clock", R"({"advanceSeconds":-5})", "application/json")->status, 400);
@@ -222,6 +227,20 @@ TEST(ServerBinary, DebugEndpointsExistOnlyWithDebug) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(Post(c, "//b/game/pass", {{"userID", 1}}).is_object());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+    // The next spins' areas, whoever spins, and an order put where a test
+    // needs it (the phone order here: cashId 0).
+    ASSERT_EQ(c.Post("/debug/turntable", R"({"areas":[4,2]})", "application/json")->body, R"({"areas":[4,2]})");
+    EXPECT_EQ(Post(c, "//b/turntable", {{"userID", 1}})["areaId"], 4);
+    EXPECT_EQ(Post(c, "//b/turntable", {{"userID", 1}})["areaId"], 2);
+    for (const char* bad : {R"({"areas":[7]})", R"({"areas":"1"})", "{}"})
+        EXPECT_EQ(c.Post("/debug/turntable", bad, "application/json")->status, 400) << bad;
+    json order = Post(c, "/debug/order", {{"userID", 1}, {"cashId", 0}, {"step", 2}, {"ad", 1}, {"countdownSeconds", 60}});
+    EXPECT_EQ(order["order"], json::parse(R"({"cashId":0,"id":2,"ad":1,"st":)" + order["order"]["st"].dump() +
+                                          R"(,"surplus":60,"type":1})"));
+    EXPECT_EQ(Post(c, "//b/cash", {{"userID", 1}, {"operateType", 5}, {"cashId", 2}})["order"], order["order"]);
+    EXPECT_EQ(c.Post("/debug/order", Device("dev-A"), R"({"userID":1,"cashId":1,"step":5})", "application/json")->body,
+              "TIPS:invalid step");
 
     // A reply lost after the claim was paid: asking again pays nothing more.
     int64_t offer = Minor(Post(c, "//b/game/pass", {{"userID", 1}})["unclaimedRed"]);
@@ -318,16 +337,23 @@ TEST(ServerBinary, TheFolderIsTightenedAndTheCertificateNamesTheBoundAddress) {
 
 // Many clients of a few players at once: nothing fails, no payment is lost
 // or doubled, and the balances add up to what the replies paid.
-class ServerLoadTest : public ::testing::TestWithParam<std::string> {};
+class ServerLoadTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (GetParam() != "postgresql") return;
+        MORVELITH_REQUIRE_POSTGRES();
+        db_ = std::make_unique<testing::TestDatabase>();
+    }
+    // The server's arguments, on this test's engine.
+    std::vector<std::string> Args(std::vector<std::string> args) const {
+        if (db_) args.insert(args.end(), {"--db", db_->Url()});
+        return args;
+    }
+    std::unique_ptr<testing::TestDatabase> db_;
+};
 
 TEST_P(ServerLoadTest, ConcurrentClientsOfSharedPlayersKeepBalancesExact) {
-    std::unique_ptr<testing::TestDatabase> db;
-    std::vector<std::string> args = {"--http", "--threads", "16"};
-    if (GetParam() == "postgresql") {
-        MORVELITH_REQUIRE_POSTGRES();
-        db = std::make_unique<testing::TestDatabase>();
-        args.insert(args.end(), {"--db", db->Url()});
-    }
+    const std::vector<std::string> args = Args({"--http", "--threads", "16"});
 #if defined(__SANITIZE_ADDRESS__)
     constexpr int kClients = 40, kRequests = 25;
 #else
@@ -501,6 +527,103 @@ TEST_P(ServerLoadTest, ConcurrentOpensAndWithdrawalsPayAndDeductEachOnce) {
         EXPECT_EQ(s.goldWithdrawals.size(), 3u) << player;
         EXPECT_EQ(Minor(login["sumCash"]), kStartCash + s.paid - 100 * 100 * static_cast<int64_t>(s.withdrawals.size()));
         EXPECT_EQ(login["currentGold"].get<int64_t>(), kStartGold - kGoldPrice * static_cast<int64_t>(s.goldWithdrawals.size()));
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// The cash-out economy raced: each player's clients place two offers at
+// once with the balance for one (one order, one charge), press Next on it
+// at once (one step), spin at once with five spins (five spent), and claim
+// the prize at once (paid once). What the replies paid and cost is what
+// the balances show, never below zero.
+TEST_P(ServerLoadTest, ConcurrentOrdersAndSpinsChargeOnceAndMoveOneStep) {
+    const std::vector<std::string> args = Args({"--http", "--debug", "--threads", "16"});
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kPlayers = 4, kEach = 6;
+#else
+    constexpr int kPlayers = 8, kEach = 12;
+#endif
+    constexpr int kSpins = 5;
+    ServerProcess server(args, [&](json& rules) {
+        OpenLimits(rules);
+        rules["newPlayer"]["cash"] = "5.50";
+        rules["login"]["turntableSpins"] = kSpins;
+    });
+    json shipped = json::parse(Read(MORVELITH_SERVER_DEFAULT_RULES));
+    const int64_t cost[] = {0, Money::Parse(shipped["cashOffers"][0]["cashAmount"].get<std::string>()).value(),
+                            Money::Parse(shipped["cashOffers"][1]["cashAmount"].get<std::string>()).value()};
+    ASSERT_GT(cost[1] + cost[2], 550);
+
+    struct Tally {
+        std::atomic<int> placed{0}, moved{0}, spun{0}, noSpin{0}, failures{0};
+        std::atomic<int> winner{0};
+        std::atomic<int64_t> cashPaid{0}, goldPaid{0};
+    };
+    std::vector<Tally> tally(kPlayers);
+    auto device = [](int player) { return "race-" + std::to_string(player); };
+    auto raced = [&](const std::function<void(httplib::Client&, int player, int thread)>& each) {
+        std::barrier start(kPlayers * kEach);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kPlayers * kEach; ++t)
+            threads.emplace_back([&, t] {
+                httplib::Client c(server.BaseUrl());
+                c.set_tcp_nodelay(true);
+                c.set_read_timeout(30);
+                start.arrive_and_wait();
+                each(c, t % kPlayers, t / kPlayers);
+            });
+        for (auto& t : threads) t.join();
+    };
+    httplib::Client setup(server.BaseUrl());
+    setup.set_tcp_nodelay(true);
+    for (int p = 0; p < kPlayers; ++p) ASSERT_TRUE(Post(setup, "/login/v2", {{"userID", 0}}, device(p)).is_object());
+
+    raced([&](httplib::Client& c, int p, int t) {
+        const int cashId = 1 + t % 2;
+        json r = Post(c, "//b/cash", {{"userID", 0}, {"operateType", 0}, {"cashId", cashId}, {"account", "acct"}}, device(p));
+        if (!r.is_object()) ++tally[p].failures;
+        else if (r["result"] == true) ++tally[p].placed, tally[p].winner = cashId;
+    });
+    for (int p = 0; p < kPlayers; ++p)
+        ASSERT_TRUE(Post(setup, "/debug/order", {{"userID", 0}, {"cashId", tally[p].winner.load()}, {"ad", 0}}, device(p))
+                        .is_object());
+    raced([&](httplib::Client& c, int p, int) {
+        json r = Post(c, "//b/cash", {{"userID", 0}, {"operateType", 3}, {"cashId", tally[p].winner.load()}}, device(p));
+        if (!r.is_object()) ++tally[p].failures;
+        else if (r["result"] == true) ++tally[p].moved;
+    });
+    raced([&](httplib::Client& c, int p, int) {
+        auto r = c.Post("//b/turntable", Device(device(p)), R"({"userID":0})", "application/json");
+        if (r && r->body == "TIPS:no spins left") ++tally[p].noSpin;
+        else if (r && r->status == 200 && r->body.rfind("TIPS", 0) != 0) ++tally[p].spun;
+        else ++tally[p].failures;
+    });
+    raced([&](httplib::Client& c, int p, int) {
+        json r = Post(c, "//b/receive/reward", {{"userID", 0}, {"id", 0}, {"operateType", 5}}, device(p));
+        if (!r.is_object()) return void(++tally[p].failures);
+        double bonus = r["bonusNum"].get<double>();
+        // Gold and money prizes come apart by the balance that grew.
+        if (bonus > 0 && r["currentGold"].get<int64_t>() > 0) tally[p].goldPaid += std::llround(bonus);
+        else if (bonus > 0) tally[p].cashPaid += std::llround(bonus * 100);
+    });
+
+    for (int p = 0; p < kPlayers; ++p) {
+        SCOPED_TRACE(p);
+        const Tally& k = tally[p];
+        ASSERT_EQ(k.failures, 0) << Unusual(server.Log());
+        EXPECT_EQ(k.placed, 1);
+        EXPECT_EQ(k.moved, 1);
+        EXPECT_EQ(k.spun, kSpins);
+        EXPECT_EQ(k.noSpin, kEach - kSpins);
+        json login = Post(setup, "/login/v2", {{"userID", 0}}, device(p));
+        EXPECT_EQ(Minor(login["sumCash"]), 550 - cost[k.winner] + k.cashPaid);
+        EXPECT_EQ(login["currentGold"], k.goldPaid.load());
+        EXPECT_GT(k.cashPaid + k.goldPaid, 0) << "the last prize, paid once";
+        EXPECT_EQ(login["surplusTurntableNum"], 0);
+        json orders = json::parse(login["countDownList"].get<std::string>());
+        ASSERT_EQ(orders.size(), 2u);
+        EXPECT_EQ(orders[1]["cashId"], k.winner.load());
+        EXPECT_EQ(orders[1]["id"], 1) << "one step";
     }
     EXPECT_EQ(server.Stop(), 0);
 }

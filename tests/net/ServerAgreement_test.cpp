@@ -38,11 +38,14 @@
 #include "game/net/messages/b/CGInitModel.h"
 #include "game/net/messages/b/CGReceiveReward.h"
 #include "game/net/messages/b/CGTurnTable.h"
+#include "game/net/messages/b/GCBCash.h"
+#include "game/net/messages/b/GCBPayment.h"
 #include "game/net/messages/b/GCGainProp.h"
 #include "game/net/messages/b/GCGamePass.h"
 #include "game/net/messages/b/GCInitModel.h"
 #include "game/net/messages/b/GCReceiveReward.h"
 #include "game/tracking/trackers/VeskDataTracker.h"
+#include "game/net/messages/b/GCTurnTable.h"
 #include "server/GameService.h"
 #include "server/routes/RouteTable.h"
 #include "server/routes/ServerCall.h"
@@ -123,7 +126,7 @@ TEST_F(ServerAgreementTest, EveryRequestOfTheGameIsWhatTheServerChecksForItsPath
         covered.insert(route);
     }
     for (const Route& route : morvelith::server::Routes()) {
-        if (!route.request) continue;
+        if (!route.request || route.debugOnly) continue;  // tests', not the game's
         EXPECT_TRUE(covered.count(&route)) << route.path << ": no request of the game goes there";
     }
 }
@@ -164,6 +167,8 @@ TEST_F(ServerAgreementTest, EveryMemberOfTheServersRepliesReachesTheGamesReplyCl
     ServerRules rules = ServerRules::FromFile(MORVELITH_SERVER_DEFAULT_RULES);
     rules.limits.passCooldownMs = rules.limits.minLevelMs = 0;
     rules.newPlayerCountry = 1;  // a country with pay types, so every record is in a reply
+    rules.newPlayerCashBase = 100'00;  // enough for an order and a payment
+    rules.turntableScript = {1, 2};    // a money prize, then a gold one
     ServerClock clock;
     GameService service(*store, rules, clock);
     int64_t id = 0;
@@ -247,6 +252,48 @@ TEST_F(ServerAgreementTest, EveryMemberOfTheServersRepliesReachesTheGamesReplyCl
     batch.batchTrackData.push_back({"LevelStart", 1798880000000, {{"level", "1"}}});
     ExpectReplyKept<VeskGames::Tracking::EventHandlerData>(serve("//report/batch/event", engine::json::Serialize(batch)),
                                                            "EventHandlerData");
+    // The economy's replies: orders, payments, spins, boxes and bubbles,
+    // with the balance the withdrawals above spent made good again.
+    store->Transact([&](StoreSession& s) {
+        PlayerRecord p = *s.FindPlayerById(id, true);
+        p.cash = 100'000'000;
+        s.SavePlayer(p);
+    });
+    auto order = [&](CashType type, int cashId, const std::string& name) {
+        CGBCash request;
+        request.operateType = int(type);
+        request.cashId = cashId;
+        request.account = "0812 3456";
+        request.addr = request.name = request.phoneNum = "x";
+        std::string text = send(request);
+        ExpectReplyKept<GCBCash>(text, name);
+        return text;
+    };
+    order(CashType::Cash, 1, "GCBCash placed");
+    order(CashType::LookDetail, 1, "GCBCash detail");
+    order(CashType::PhoneDetail, 0, "GCBCash phone");
+    Pay pay;
+    pay.payType = 1;
+    pay.payeeName = "Siti";
+    pay.payeePhone = pay.account = "0812";
+    CGBPayment paid(2, pay), refusedPayment(1, pay);
+    ExpectReplyKept<GCBPayment>(send(paid), "GCBPayment paid");
+    ExpectReplyKept<GCBPayment>(send(refusedPayment), "GCBPayment refused");
+    for (int spin = 0; spin < 2; ++spin) {
+        vesk::CGMessage::B::CGTurnTable turn;
+        ExpectReplyKept<vesk::GCMessage::B::GCTurnTable>(send(turn), "GCTurnTable");
+        CGReceiveReward prize(int(RewardType::Turntable), 0);
+        ExpectReplyKept<GCReceiveReward>(send(prize), "GCReceiveReward prize");
+    }
+    CGReceiveReward shown(int(RewardType::ShowExtra), 1), box(int(RewardType::TurntableAccumulate), 1),
+        bubbleClaim(int(RewardType::Bubble), 1);
+    for (auto* claim : {&shown, &box, &bubbleClaim}) ExpectReplyKept<GCReceiveReward>(send(*claim), "GCReceiveReward");
+    // The orders inside the login's JSON text.
+    std::string orders = json::parse(send(login))["countDownList"];
+    json keptOrders = json::array();
+    for (const auto& o : vesk::GCLogin::getCountDown(orders)) keptOrders.push_back(json::parse(engine::json::Serialize(o)));
+    ASSERT_EQ(keptOrders.size(), 3u) << orders;  // the phone order and two cash-outs
+    ExpectKept(json::parse(orders), keptOrders, "GCLogin.countDownList");
 }
 
 }  // namespace
