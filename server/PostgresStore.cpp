@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <type_traits>
+#include <vector>
 
 namespace morvelith::server {
 namespace {
@@ -192,7 +194,41 @@ public:
         return std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
     }
 
+    // Whether a statement ran, so the transaction was opened.
+    bool Begun() const { return begun_; }
+
 private:
+    // The transaction's BEGIN travels with its first statement, in one
+    // pipeline: one round trip to the database where it took two. The
+    // statement's own result comes back; a failed BEGIN is its error.
+    Result Submit(const std::function<int()>& send, const std::function<PGresult*()>& exec) {
+        if (begun_) return Result(exec());
+        begun_ = true;
+        bool sent = PQenterPipelineMode(c_) == 1 &&
+                    PQsendQueryParams(c_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 && send() == 1 &&
+                    PQpipelineSync(c_) == 1;
+        std::vector<Result> got;
+        // BEGIN's result, a boundary, the statement's, a boundary, the sync.
+        for (int boundaries = 0; sent && boundaries <= 2;) {
+            PGresult* r = PQgetResult(c_);
+            if (!r) {
+                if (PQstatus(c_) != CONNECTION_OK) break;
+                ++boundaries;
+                continue;
+            }
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            got.emplace_back(r);
+        }
+        const bool left = PQexitPipelineMode(c_) == 1;
+        if (!sent || !left || got.size() != 2)
+            throw StoreError("PostgreSQL pipeline: " + ErrorText(c_, nullptr), PQstatus(c_) != CONNECTION_OK);
+        Check(c_, got[0], PGRES_COMMAND_OK, "BEGIN");
+        return std::move(got[1]);
+    }
+
     // Parameters go as text, apart from the statement: never spliced in.
     // A statement with RETURNING answers rows where a command was asked.
     Result RunParams(std::string_view sql, const std::vector<SqlValue>& params, ExecStatusType want,
@@ -213,8 +249,11 @@ private:
                 },
                 params[i]);
         }
-        Result r(PQexecParams(c_, std::string(sql).c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                              nullptr, nullptr, 0));
+        const std::string statement(sql);
+        const int n = static_cast<int>(params.size());
+        Result r = Submit(
+            [&] { return PQsendQueryParams(c_, statement.c_str(), n, nullptr, values.data(), nullptr, nullptr, 0); },
+            [&] { return PQexecParams(c_, statement.c_str(), n, nullptr, values.data(), nullptr, nullptr, 0); });
         if (rowsToo && r && PQresultStatus(r.get()) == PGRES_TUPLES_OK) return r;
         Check(c_, r, want, "query");
         return r;
@@ -229,7 +268,8 @@ private:
         std::string text[kFields];
     };
     Result Run(const char* stmt, int n, const char* const* params, ExecStatusType want) {
-        Result r(PQexecPrepared(c_, stmt, n, params, nullptr, nullptr, 0));
+        Result r = Submit([&] { return PQsendQueryPrepared(c_, stmt, n, params, nullptr, nullptr, 0); },
+                          [&] { return PQexecPrepared(c_, stmt, n, params, nullptr, nullptr, 0); });
         Check(c_, r, want, stmt);
         return r;
     }
@@ -238,6 +278,7 @@ private:
         return ReadRow(r.get());
     }
     pg_conn* c_;
+    bool begun_ = false;
 };
 
 PostgresStore::PostgresStore(std::string url, int poolSize) : url_(std::move(url)), poolSize_(std::max(1, poolSize)) {
@@ -357,25 +398,29 @@ void PostgresStore::Transact(const std::function<void(StoreSession&)>& work) {
     for (int attempt = 1;; ++attempt) {
         pg_conn* c = Acquire();
         bool commitSent = false;
+        // Opened by its first statement; a transaction that ran none has
+        // nothing to commit.
+        Session session(c);
+        auto rollBack = [&] {
+            if (PQpipelineStatus(c) != PQ_PIPELINE_OFF) return Close(c);  // a pipeline cut short: start afresh
+            if (session.Begun() && PQstatus(c) == CONNECTION_OK) PQclear(PQexec(c, "ROLLBACK"));
+            Release(c);
+        };
         try {
-            Exec(c, "BEGIN");
-            Session session(c);
             work(session);
             commitSent = true;
-            Exec(c, "COMMIT");
+            if (session.Begun()) Exec(c, "COMMIT");
             Release(c);
             return;
         } catch (const StoreError& e) {
             bool connected = PQstatus(c) == CONNECTION_OK;
-            if (connected) PQclear(PQexec(c, "ROLLBACK"));
-            Release(c);
+            rollBack();
             // A COMMIT whose answer was lost may have committed: never run the
             // work twice then. A refused COMMIT (serialization) did not.
             bool lostCommit = commitSent && !connected;
             if (!e.retryable || lostCommit || attempt >= kAttempts) throw;
         } catch (...) {
-            if (PQstatus(c) == CONNECTION_OK) PQclear(PQexec(c, "ROLLBACK"));
-            Release(c);
+            rollBack();
             throw;
         }
     }
