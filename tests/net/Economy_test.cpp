@@ -41,14 +41,15 @@ protected:
     }
     void ClaimOnce() { OverseasGameTest::ClaimOnce(server); }
     // The player's order of `cashId`, asked for again (its details), once
-    // the answer is in.
+    // the answer is in (not once the request is out: the old model would
+    // read as the new one); null without an answer.
     const LoopDownModel* Refresh(Abroad2Manager* abroad, int cashId) {
         int answered = 0;
         auto counting = Abroad2Manager::cashReplyEvent.Subscribe([&](int) { ++answered; });
         abroad->handleDetailBtn(*abroad->FindOffer(cashId), nullptr);
-        EXPECT_TRUE(FramesUntil([&] { return answered > 0; }, 10, 0.02f));
+        const bool in = FramesUntil([&] { return answered > 0; }, kWait, 0.02f);
         counting->Release();
-        return abroad->cashModel ? &*abroad->cashModel : nullptr;
+        return in && abroad->cashModel ? &*abroad->cashModel : nullptr;
     }
 
     static inline testsupport::LocalServer* server = nullptr;
@@ -68,7 +69,7 @@ TEST_F(EconomyTest, AnOrderGoesFromTheOfferToPaidOutThroughItsSteps) {
     ASSERT_TRUE(TestInput::Type(kViews + "Abroad2CashOrderWindow/Content/account", "player@pay", false));
     ASSERT_TRUE(TestInput::Type(kViews + "Abroad2CashOrderWindow/Content/accountAgain", "player@pay", false));
     ASSERT_TRUE(TestInput::Click(order->view()->exchangeBtn->gameObject()));
-    ASSERT_TRUE(FramesUntil([&] { return !order->sending(); }, 10, 0.02f));
+    ASSERT_TRUE(FramesUntil([&] { return !order->sending(); }, kWait, 0.02f));
 
     // Placed: the order window at step 0, its cost taken.
     auto steps = Shown<Abroad2CashWindow>();
@@ -83,31 +84,36 @@ TEST_F(EconomyTest, AnOrderGoesFromTheOfferToPaidOutThroughItsSteps) {
     ui()->CloseUI<Abroad2MoneyCashWindow>();
 
     // Claims lower the videos the step still needs; then Next, and past the
-    // later steps' countdowns on the server's clock.
+    // later steps' countdowns on the server's clock. Each pass moves the
+    // order on or fails the test, so the passes are the template's claims
+    // and steps.
     int nexts = 0, claims = 0;
-    for (int guard = 0; guard < 40 && abroad->cashModel->type != int(LoopDownType::CashTrue); ++guard) {
+    const int passes = tmpl->ad[0] + int(tmpl->ad.size());
+    for (int pass = 0; pass < passes && abroad->cashModel->type != int(LoopDownType::CashTrue); ++pass) {
         const LoopDownModel now = abroad->cashModel.value();
         ASSERT_NE(now.type, int(LoopDownType::Fail)) << "step " << now.id;
         if (now.ad > 0 && now.id == 0) {
-            ClaimOnce();
+            ASSERT_NO_FATAL_FAILURE(ClaimOnce());
             ++claims;
             const LoopDownModel* after = Refresh(abroad, offer.cashId);
-            ASSERT_TRUE(after);
-            EXPECT_EQ(after->ad, now.ad - 1) << "a claim is one video of the step";
-            ui()->CloseUI<Abroad2CashWindow>();  // the details show it; the board is played next
+            ASSERT_TRUE(after) << "the order's details answered\n" << server->Log();
+            ASSERT_EQ(after->ad, now.ad - 1) << "a claim is one video of the step";
+            ui()->CloseUI<Abroad2CashWindow>();  // it covers the board, played next
             continue;
         }
         if (now.ad > 0 || now.surplus > 0) {
             ASSERT_TRUE(server->Debug("/debug/clock", nlohmann::json{{"advanceSeconds", now.surplus + 1}}.dump()));
         }
-        Refresh(abroad, offer.cashId);
+        ASSERT_TRUE(Refresh(abroad, offer.cashId)) << "the order's details answered\n" << server->Log();
         auto window = Shown<Abroad2CashWindow>();
         ASSERT_TRUE(window);
         clockMs += int64_t(now.surplus + 1) * 1000;  // the client's countdown, on its own clock
         Frames(70, 0.02f);
         window->OnNext();
         ++nexts;
-        ASSERT_TRUE(FramesUntil([&] { return !window->sending(); }, 10, 0.02f));
+        ASSERT_TRUE(FramesUntil([&] { return !window->sending(); }, kWait, 0.02f)) << "Next answered";
+        ASSERT_TRUE(abroad->cashModel->id > now.id || abroad->cashModel->type == int(LoopDownType::CashTrue))
+            << "Next moves the order on from step " << now.id << "\n" << server->Log();
         ui()->CloseUI<Abroad2CashWindow>();
     }
     ASSERT_EQ(abroad->cashModel->type, int(LoopDownType::CashTrue)) << "paid out";
@@ -122,7 +128,7 @@ TEST_F(EconomyTest, AnOrderGoesFromTheOfferToPaidOutThroughItsSteps) {
     item->tipsBtn->Press();
     EXPECT_TRUE(Logged("tip: " + abroad2::Text("abroad58")));
     CGBCash::sendStatic(CashType::Cash, "player@pay", offer.cashId, "", "", "");
-    ASSERT_TRUE(FramesUntil([&] { return Logged("tip: " + abroad2::Text("abroad57")); }, 10, 0.02f))
+    ASSERT_TRUE(FramesUntil([&] { return Logged("tip: " + abroad2::Text("abroad57")); }, kWait, 0.02f))
         << "a refused order";
 }
 
@@ -141,14 +147,14 @@ TEST_F(EconomyTest, ABubbleRoundPaysEveryCardAfterItsVideoThenTheExtra) {
     const int gold = abroad->gcLogin.currentGold;
     for (auto& card : cards->cards()) {
         if (card->status == 1) continue;
-        ASSERT_TRUE(FramesUntil([&] { return Abroad2BubbleWindow::canNext && !card->isActive; }, 10, 0.02f));
+        ASSERT_TRUE(FramesUntil([&] { return Abroad2BubbleWindow::canNext && !card->isActive; }, kWait, 0.02f));
         const int videos = ads->rewardShows;
         ASSERT_TRUE(TestInput::Click(card->gameObject()));
         EXPECT_EQ(ads->rewardShows, videos + 1) << "a video per card, whatever the gate counts";
-        ASSERT_TRUE(FramesUntil([&] { return Abroad2BubbleWindow::canNext; }, 10, 0.02f));
+        ASSERT_TRUE(FramesUntil([&] { return Abroad2BubbleWindow::canNext; }, kWait, 0.02f));
         EXPECT_EQ(card->status, 1) << "taken";
     }
-    ASSERT_TRUE(FramesUntil([&] { return !cards->isOpen(); }, 10, 0.02f)) << "the extra's fly-in closes it";
+    ASSERT_TRUE(FramesUntil([&] { return !cards->isOpen(); }, kWait, 0.02f)) << "the extra's fly-in closes it";
     EXPECT_TRUE(abroad->gcLogin.sumCash > cash || abroad->gcLogin.currentGold > gold);
 }
 
@@ -174,7 +180,7 @@ TEST_F(EconomyTest, AnAutomaticOfferIsPaidThroughAPayTypeOfThePlayersCountry) {
             ASSERT_TRUE(TestInput::Type(rows + row, text, false)) << row;
         }
     ASSERT_TRUE(TestInput::Click(pay->view()->confirmBtn->gameObject()));
-    ASSERT_TRUE(FramesUntil([&] { return !pay->isOpen() || !pay->sending(); }, 10, 0.02f));
+    ASSERT_TRUE(FramesUntil([&] { return !pay->isOpen() || !pay->sending(); }, kWait, 0.02f));
     EXPECT_TRUE(Logged("tip: " + abroad2::Text("abroad56"))) << indonesia.Log();
     EXPECT_TRUE(abroad->HasPaidOut(offer->cashId));
     EXPECT_FALSE(pay->isOpen());

@@ -45,8 +45,8 @@ protected:
     template <class Claim>
     std::shared_ptr<Claim> SpinTo(const std::shared_ptr<Abroad2TurnTableWindow>& wheel) {
         EXPECT_TRUE(TestInput::Click(wheel->view()->drawBtn->gameObject()));
-        EXPECT_TRUE(FramesUntil([&] { return wheel->isStart; }, 10, 0.02f)) << server->Log();
-        EXPECT_TRUE(FramesUntil([&] { return !wheel->isStart; }, 10, 0.02f));
+        EXPECT_TRUE(FramesUntil([&] { return wheel->isStart; }, kWait, 0.02f)) << server->Log();
+        EXPECT_TRUE(FramesUntil([&] { return !wheel->isStart; }, kWait, 0.02f));
         return Shown<Claim>();
     }
     // The claim window's get button, and the fly-in after it.
@@ -56,8 +56,8 @@ protected:
         int landed = 0;
         auto ended = Abroad2Manager::redMoveEndEevent.Subscribe([&] { ++landed; });
         ASSERT_TRUE(TestInput::Click(claim->view()->getBtn->gameObject()));
-        ASSERT_TRUE(FramesUntil([&] { return !claim->isOpen(); }, 10, 0.02f));
-        ASSERT_TRUE(FramesUntil([&] { return landed > 0; }, 10, 0.02f)) << "the fly-in ends";
+        ASSERT_TRUE(FramesUntil([&] { return !claim->isOpen(); }, kWait, 0.02f));
+        ASSERT_TRUE(FramesUntil([&] { return landed > 0; }, kWait, 0.02f)) << "the fly-in ends";
         ended->Release();
         Frames(30, 0.02f);  // the panels' count-up ends with the flight
     }
@@ -85,17 +85,17 @@ protected:
         Abroad2PhonePlane* entry = PhoneEntry();
         EXPECT_TRUE(entry->gameObject()->activeInHierarchy());
         EXPECT_TRUE(TestInput::Click(entry->gameObject()));
-        EXPECT_TRUE(FramesUntil([&] { return !entry->sending(); }, 10, 0.02f));
+        EXPECT_TRUE(FramesUntil([&] { return !entry->sending(); }, kWait, 0.02f));
         return Shown<Abroad2PhoneWindow>();
     }
     // Videos for the phone order: each paid claim of a level pass is one.
     void Videos(int n) {
-        for (int i = 0; i < n; ++i) ClaimOnce(server);
+        for (int i = 0; i < n; ++i) ASSERT_NO_FATAL_FAILURE(ClaimOnce(server));
     }
     // Next pressed on the phone window; its answer in.
     void Next(const std::shared_ptr<Abroad2PhoneWindow>& phone) {
         ASSERT_TRUE(TestInput::Click(phone->view()->nextBtn->gameObject()));
-        ASSERT_TRUE(FramesUntil([&] { return !phone->sending(); }, 10, 0.02f));
+        ASSERT_TRUE(FramesUntil([&] { return !phone->sending(); }, kWait, 0.02f));
     }
     void AddressTo(Abroad2Manager* abroad) {
         auto phone = OpenPhone();
@@ -110,7 +110,7 @@ protected:
         ASSERT_TRUE(TestInput::Type(at + "name", "Sari Dewi", false));
         ASSERT_TRUE(TestInput::Type(at + "phone", "081234567", false));
         ASSERT_TRUE(TestInput::Click(form->view()->confirmBtn->gameObject()));
-        ASSERT_TRUE(FramesUntil([&] { return !form->isOpen(); }, 10, 0.02f)) << server->Log();
+        ASSERT_TRUE(FramesUntil([&] { return !form->isOpen(); }, kWait, 0.02f)) << server->Log();
         ASSERT_TRUE(Shown<Abroad2PhoneWindow>());
         EXPECT_EQ(abroad->phoneModel->id, 1);
         ui()->CloseUI<Abroad2PhoneWindow>();
@@ -138,13 +138,13 @@ TEST_F(PrizesTest, TheWheelLandsOnTheScriptedAreasAndItsPrizesAndABoxFlyOntoTheP
     EXPECT_EQ(wheel->lastResult, 1);
     EXPECT_TRUE(Logged("区域ID2"));
     EXPECT_TRUE(first->btn->interactable) << "claimable at one spin";
-    Claim(gold);
+    ASSERT_NO_FATAL_FAILURE(Claim(gold));
     PanelsShowTheServersBalances(abroad);
 
     // Area 1: money, claimed in the money window.
     auto money = SpinTo<Abroad2GetMoneyWindow>(wheel);
     EXPECT_TRUE(Logged("区域ID1"));
-    Claim(money);
+    ASSERT_NO_FATAL_FAILURE(Claim(money));
     PanelsShowTheServersBalances(abroad);
 
     // The first box: what it holds, then claimed in the money window.
@@ -152,7 +152,7 @@ TEST_F(PrizesTest, TheWheelLandsOnTheScriptedAreasAndItsPrizesAndABoxFlyOntoTheP
     auto box = Shown<Abroad2GetMoneyWindow>();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->claimType, RewardType::TurntableAccumulate);
-    Claim(box);
+    ASSERT_NO_FATAL_FAILURE(Claim(box));
     EXPECT_TRUE(first->isClicked);
     EXPECT_FALSE(first->btn->interactable);
     PanelsShowTheServersBalances(abroad);
@@ -160,8 +160,8 @@ TEST_F(PrizesTest, TheWheelLandsOnTheScriptedAreasAndItsPrizesAndABoxFlyOntoTheP
     // A double tap on draw spends one spin.
     ASSERT_TRUE(TestInput::Click(wheel->view()->drawBtn->gameObject()));
     ASSERT_TRUE(TestInput::Click(wheel->view()->drawBtn->gameObject()));
-    ASSERT_TRUE(FramesUntil([&] { return wheel->isStart; }, 10, 0.02f));
-    ASSERT_TRUE(FramesUntil([&] { return !wheel->isStart; }, 10, 0.02f));
+    ASSERT_TRUE(FramesUntil([&] { return wheel->isStart; }, kWait, 0.02f));
+    ASSERT_TRUE(FramesUntil([&] { return !wheel->isStart; }, kWait, 0.02f));
     EXPECT_TRUE(Logged("区域ID4"));
     const json player = ServerPlayer(server);
     EXPECT_EQ(player["surplusTurntableNum"], spins - 3) << "three spins spent on the server";
@@ -181,15 +181,15 @@ TEST_F(PrizesTest, ThePhonePrizeGoesThroughItsStepsOnTheServersClock) {
     const int owed = abroad->phoneModel->ad;
 
     // 0: its videos, then the address form.
-    Videos(owed);
-    AddressTo(abroad);
+    ASSERT_NO_FATAL_FAILURE(Videos(owed));
+    ASSERT_NO_FATAL_FAILURE(AddressTo(abroad));
 
     // 1: its videos, then Next, to the queue.
-    Videos(abroad->phoneModel->ad);
+    ASSERT_NO_FATAL_FAILURE(Videos(abroad->phoneModel->ad));
     auto phone = OpenPhone();
     ASSERT_TRUE(phone);
     EXPECT_EQ(phone->surplusAd, 0);
-    Next(phone);
+    ASSERT_NO_FATAL_FAILURE(Next(phone));
     ASSERT_EQ(abroad->phoneModel->id, 2);
     EXPECT_TRUE(phone->view()->step2->activeSelf());
     const int place = abroad->phoneRanking;
@@ -197,9 +197,9 @@ TEST_F(PrizesTest, ThePhonePrizeGoesThroughItsStepsOnTheServersClock) {
     ui()->CloseUI<Abroad2PhoneWindow>();
 
     // 2: a round of videos climbs the queue and starts another.
-    Videos(abroad->phoneModel->ad);
+    ASSERT_NO_FATAL_FAILURE(Videos(abroad->phoneModel->ad));
     phone = OpenPhone();
-    Next(phone);
+    ASSERT_NO_FATAL_FAILURE(Next(phone));
     EXPECT_EQ(abroad->phoneModel->id, 2);
     EXPECT_LT(abroad->phoneRanking, place);
     EXPECT_GT(abroad->phoneModel->ad, 0) << "a new round";
@@ -211,9 +211,9 @@ TEST_F(PrizesTest, ThePhonePrizeGoesThroughItsStepsOnTheServersClock) {
     ASSERT_EQ(abroad->phoneModel->id, 3);
     EXPECT_TRUE(phone->view()->step3->activeSelf());
     ui()->CloseUI<Abroad2PhoneWindow>();
-    Videos(abroad->phoneModel->ad);
+    ASSERT_NO_FATAL_FAILURE(Videos(abroad->phoneModel->ad));
     phone = OpenPhone();
-    Next(phone);
+    ASSERT_NO_FATAL_FAILURE(Next(phone));
     EXPECT_EQ(abroad->phoneModel->id, 2);
     EXPECT_GT(abroad->phoneModel->surplus, kDay) << "a fresh countdown";
 }
@@ -221,8 +221,8 @@ TEST_F(PrizesTest, ThePhonePrizeGoesThroughItsStepsOnTheServersClock) {
 TEST_F(PrizesTest, APhoneStepThatTimesOutFailsAndStartsAgain) {
     Abroad2Manager* abroad = StartRewards(server);
     ASSERT_TRUE(abroad->phoneModel);
-    Videos(abroad->phoneModel->ad);
-    AddressTo(abroad);
+    ASSERT_NO_FATAL_FAILURE(Videos(abroad->phoneModel->ad));
+    ASSERT_NO_FATAL_FAILURE(AddressTo(abroad));
     ASSERT_GT(abroad->phoneModel->ad, 0);
     ASSERT_TRUE(Clock(abroad->phoneModel->surplus + 1));  // with videos owed
     auto phone = OpenPhone();
@@ -230,7 +230,7 @@ TEST_F(PrizesTest, APhoneStepThatTimesOutFailsAndStartsAgain) {
     EXPECT_EQ(abroad->phoneModel->type, int(LoopDownType::PhoneFail));
     EXPECT_TRUE(phone->view()->step4->activeSelf());
     EXPECT_EQ(phone->view()->tips4->text, abroad2::Text("abroad24"));
-    Next(phone);
+    ASSERT_NO_FATAL_FAILURE(Next(phone));
     EXPECT_EQ(abroad->phoneModel->type, int(LoopDownType::Phone));
     EXPECT_EQ(abroad->phoneModel->id, 1);
     EXPECT_GT(abroad->phoneModel->ad, 0) << "step 1 again, its videos owed";

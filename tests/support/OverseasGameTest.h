@@ -32,6 +32,9 @@ namespace testsupport {
 class OverseasGameTest : public PuzzleTest {
 protected:
     static inline const std::string kViews = "UIFramework/GameUIManager/UIRoot/";
+    // Real seconds for an answer of the server or a window to show: a fault
+    // fails in seconds, even on a loaded machine, never at ctest's timeout.
+    static constexpr double kWait = 5;
 
     Abroad2Manager* StartRewards(LocalServer* on, bool debugOn = false) {
         ads = FakeAdAdapter::Install();
@@ -43,7 +46,7 @@ protected:
         config.abroad_BubbleInterval = 1;
         config.redPacketServerUrl = std::vector<std::string>{on->BaseUrl()};
         abroad->loadConfig(config, std::make_shared<TableRedpacketListener>(GameConfigManager::Instance()->Hooks()));
-        EXPECT_TRUE(FramesUntil([abroad] { return abroad->isLoginSuccess && abroad->isInitModels; }, 10, 0.02f));
+        EXPECT_TRUE(FramesUntil([abroad] { return abroad->isLoginSuccess && abroad->isInitModels; }, kWait, 0.02f));
         game()->isInit = true;
         game()->ContinueGame();
         EXPECT_TRUE(RunUntil([this] { return game()->IsBoardIdle(); }, 10));
@@ -59,11 +62,12 @@ protected:
                 w = ui()->GetUI<T>();
                 return w && w->mAnimRoot && w->mAnimRoot->localScale.x > 0.99f;
             },
-            10, 0.02f);
+            kWait, 0.02f);
         return w;
     }
     // One money window of the level pass, claimed (and past the server's
-    // level-pass cooldown, on its own clock).
+    // level-pass cooldown, on its own clock). Its failures are fatal: call it
+    // under ASSERT_NO_FATAL_FAILURE.
     void ClaimOnce(LocalServer* on) {
         ASSERT_TRUE(RunUntil([this] { return game()->ispopred && game()->IsBoardIdle(); }, 20));
         const int p = PuzzleBot::ChooseMove(game()->starsShow->catPosition);
@@ -72,7 +76,7 @@ protected:
         auto claim = Shown<Abroad2GetMoneyWindow>();
         ASSERT_TRUE(claim) << on->Log();
         ASSERT_TRUE(engine::input::TestInput::Click(claim->view()->getBtn->gameObject()));
-        ASSERT_TRUE(FramesUntil([&] { return !claim->isOpen(); }, 10, 0.02f));
+        ASSERT_TRUE(FramesUntil([&] { return !claim->isOpen(); }, kWait, 0.02f));
         const int cooldown = VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket;
         ASSERT_TRUE(on->Debug("/debug/clock", nlohmann::json{{"advanceSeconds", cooldown}}.dump()));
     }
