@@ -6,10 +6,12 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 class RedPacketSoundManager {
 public:
@@ -28,5 +30,6 @@ private:
     engine::GameObject* Holder();
 
     engine::Ref<engine::GameObject> holder_;
-    std::map<std::string, engine::AudioClipPtr> clips_;
+    std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
+    std::vector<engine::Ref<engine::AudioSource>> sources_;  // the holder's, in the order added
 };
