@@ -73,8 +73,8 @@ shot ad-interstitial "$work/ad-interstitial" --show-ad interstitial --seconds 2.
 shot ad-banner "$work/ad-banner" "${play[@]}" --seconds 4
 
 # The reward screens, against local servers whose rules for a new player
-# differ per picture (money and gold to start with, the country). The orders,
-# which the server does not place yet, and the bubbles taken come from a
+# differ per picture (money and gold to start with, the country). The orders
+# in the states a picture needs and the bubbles taken come from a
 # stand-in in front of one of them (scripts/stage-server.py, Python 3).
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
@@ -131,6 +131,41 @@ shot order-step0 "$work/order-step0" --server "$staged" "${money[@]}" \
     --tap "$ui/Abroad2MoneyCashWindow/Content/list/MoneyCashItem(Clone)/detail" --seconds 1
 shot order-failed "$work/order-failed" --server "$staged" "${gold[@]}" \
     --tap "$ui/Abroad2CoinCashWindow/Content/list/CoinCashItem(Clone)/detail" --seconds 1
+
+# The wheel, its boxes and the phone prize, against a server with the shipped
+# rules: its debug routes script the wheel's areas and put the phone order
+# at a step.
+debug_post() {  # server address, path, JSON body[, data folder of the device]
+    python3 - "$@" <<'PY'
+import sqlite3, sys, urllib.request
+base, path, body = sys.argv[1:4]
+headers = {"Content-Type": "application/json", "gamePackage": "t"}
+if len(sys.argv) > 4:
+    db = sqlite3.connect(sys.argv[4] + "/prefs.db")
+    headers["deviceudid"] = db.execute("SELECT value FROM prefs WHERE key = '__CommonUtils_UDID___'").fetchone()[0]
+urllib.request.urlopen(urllib.request.Request(base + path, body.encode(), headers)).read()
+PY
+}
+prizes=$(rewards_server prizes 'pass')
+debug_post "$prizes" /debug/turntable '{"areas":[1,1,1,1,1]}'
+wheel=(--tap "$ui/Abroad2AutoWindow/Content/wheel" --tap wait:0.6 --tap "$ui/Abroad2TurnTableWindow/Content/draw")
+shot wheel-spin "$work/wheel-spin" --server "$prizes" "${wheel[@]}" --seconds 1.1
+shot wheel-prize "$work/wheel-prize" --server "$prizes" "${wheel[@]}" --seconds 4
+claimed=("${wheel[@]}" --tap wait:4 --tap "$ui/Abroad2GetMoneyWindow/Content/get")
+shot fly-in "$work/fly-in" --server "$prizes" "${claimed[@]}" --seconds 0.6
+shot wheel-box "$work/wheel-box" --server "$prizes" "${claimed[@]}" --seconds 2.5
+phone=(--tap "$ui/Abroad2AutoWindow/Content/phone")
+shot phone-step0 "$work/phone-step0" --server "$prizes" "${phone[@]}" --seconds 1
+# The address form once step 0 is done: three levels by the bot (the
+# level goal), a login, the order's videos put to none.
+"$app" --headless --bot --levels 3 --data-dir "$work/phone" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+"$app" --headless --data-dir "$work/phone" --server "$prizes" --seconds 0.5 >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+debug_post "$prizes" /debug/order '{"userID":0,"cashId":0,"step":0,"ad":0}' "$work/phone"
+shot phone-address "$work/phone" --server "$prizes" "${phone[@]}" --tap wait:0.6 --tap "$ui/Abroad2PhoneWindow/Content/next" \
+    --tap wait:0.6 --tap "$ui/Abroad2PhoneOrderWindow/Content/addr" --tap "type:Jl. Merdeka 1, Jakarta" \
+    --tap "$ui/Abroad2PhoneOrderWindow/Content/name" --tap "type:Sari Dewi" --seconds 0.5
+debug_post "$prizes" /debug/order '{"userID":0,"cashId":0,"step":2}' "$work/phone"
+shot phone-step2 "$work/phone" --server "$prizes" "${phone[@]}" --seconds 1.5
 
 # The domestic economy (--economy domestic) in both presentations: the
 # served document's isAbroad false on a Chinese device (the Chinese

@@ -1,6 +1,7 @@
 // The domestic economy's hot paths: a "look/ad/v2" reply through the
-// regular pump, an envelope check between intervals (it sends nothing), and
-// a week of reminders scheduled on the local-notification stand-in.
+// regular pump, an envelope check between intervals (it sends nothing), a
+// frame with a drop of the gold rain flying onto the gold panel, and a week
+// of reminders scheduled on the local-notification stand-in.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,6 +19,8 @@
 #include "game/net/NetworkManager.h"
 #include "game/net/messages/CGLookAd.h"
 #include "game/rewards/NotificationManager.h"
+#include "game/rewards/domestic/GoldListManager.h"
+#include "game/rewards/domestic/GoldPlane.h"
 #include "game/rewards/domestic/RedEnvelopeManager.h"
 
 namespace {
@@ -73,6 +76,40 @@ void BM_CheckRedPacket(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_CheckRedPacket);
+
+// A frame so short that no icon lands while it is measured.
+constexpr float kStill = 1e-7f;
+
+void BM_GoldRainFrame(benchmark::State& state) {
+    RedEnvelopeManager* m = Ready();
+    RedEnvelopeManager::RefreshShowGlobalState(true);  // the overlay shows, with its gold panel
+    engine::Engine::Frame(1.0f / 60.0f);
+    GoldPlane* panel = GoldPlane::Last();
+    if (!panel) {
+        state.SkipWithError("no gold panel");
+        return;
+    }
+    GoldListManager::Instance()->remainList = {10, 20, 30};
+    m->CheckGold({0, -400, 0});
+    engine::Engine::RunFrames(60, 1.0f / 60.0f);  // 1 s: every icon out, none landed
+    auto icons = [panel] {
+        int n = 0;
+        engine::Transform* bar = panel->GetRedMoveEndTransform()->parent();
+        for (int i = 0; i < bar->childCount(); ++i) n += bar->GetChild(i)->gameObject()->name == "Gold";
+        return n;
+    };
+    if (icons() < 5) {
+        state.SkipWithError("the drop's icons are not on their way");
+        return;
+    }
+    BENCH_COUNT_ALLOCS(state, {
+        for (auto _ : state) engine::Engine::Frame(kStill);
+    });
+    state.counters["icons"] = icons();
+    if (!GoldListManager::Instance()->isAddingGold) state.SkipWithError("the drop landed within the run");
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_GoldRainFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ScheduleWeekOfReminders(benchmark::State& state) {
     engine::Log::SetEcho(false);

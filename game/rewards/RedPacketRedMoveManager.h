@@ -1,6 +1,8 @@
-// The domestic gold fly-in, in its first form: the end action runs at once,
-// as it does whenever there is no gold panel to fly to. The flight itself
-// (icons along curves onto the panel's button) replaces this.
+// The domestic fly-in: five to nine gold icons from `startPos` to the last
+// gold panel (detail/FlyIn.h); with no gold panel the end action runs at
+// once. Made from the template "RedPacketRedMoveManager" (its `Gold`
+// sprite) and kept across scenes. The gold panel lives in the domestic
+// layer above, which hands in how to reach it (`goldPanel`).
 #pragma once
 
 #include <functional>
@@ -10,20 +12,28 @@
 #include "engine/Transform.h"
 #include "engine/ui/Sprite.h"
 #include "game/frame/SingletonComponent.h"
+#include "game/rewards/detail/FlyIn.h"
 
-enum class RedPacketMoveType { Gold = 0 };
+enum class RedPacketMoveType : int { Gold = 0 };
 
 class RedPacketRedMoveManager : public VeskGames::Singleton::SingletonComponent<RedPacketRedMoveManager> {
 public:
-    engine::ui::SpritePtr Gold;
-    engine::Ref<engine::Transform> endPos;  // the target panel's button
-    engine::Vector3 startPos{};             // where the icons appear (world)
-    std::function<void()> endAcion;
+    // The template's instance (a bare one when the template is missing).
+    static RedPacketRedMoveManager* Instance();
 
-    // Gold from `start` to the last gold panel.
-    void AddGold(engine::Vector3 start, const std::function<void()>& endAction);
-    // Sets the three values and flies.
-    void Move(engine::Vector3 start, engine::Transform* end, std::function<void()> endAction, RedPacketMoveType type);
-    // Flies with the values already set.
-    void Move();
+    // The button of the last created gold panel, or null.
+    static inline std::function<engine::Transform*()> goldPanel;
+
+    engine::ui::SpritePtr Gold;
+    engine::Ref<engine::Transform> endPos;
+    engine::Vector3 startPos{};
+    std::function<void()> endAcion;
+    flyin::Throbs scale;
+
+    void AddGold(engine::Vector3 startPos, const std::function<void()>& endAction);
+    // Sets the three values and flies them.
+    void Move(engine::Vector3 startPos, engine::Transform* endPos, std::function<void()> endAction,
+              RedPacketMoveType type);
+    // Flies the values already set.
+    void Move(RedPacketMoveType type);
 };

@@ -21,6 +21,7 @@ engine::GameObject* RedPacketSoundManager::Holder() {
     if (!holder_) {
         // A reset of the engine took the old one (and its clips' sources).
         clips_.clear();
+        sources_.clear();
         holder_ = engine::GameObject::Create("RedPacketSoundManager");
         engine::DontDestroyOnLoad(holder_.get());
     }
@@ -35,10 +36,15 @@ void RedPacketSoundManager::PlaySound(const std::string& soundName, float volume
         engine::Log::Error("音频未找到" + soundName);
         return;
     }
+    // Kept apart from the holder's component list, so a sound played every
+    // few frames (the wheel's) makes no list of its own.
     engine::AudioSource* idle = nullptr;
-    for (engine::AudioSource* s : holder->GetComponents<engine::AudioSource>())
-        if (!s->isPlaying() && s->oneShotCount() == 0) idle = s;  // the last idle one
-    if (!idle) idle = holder->AddComponent<engine::AudioSource>();
+    for (auto& s : sources_)
+        if (s && !s->isPlaying() && s->oneShotCount() == 0) idle = s.get();  // the last idle one
+    if (!idle) {
+        idle = holder->AddComponent<engine::AudioSource>();
+        sources_.push_back(idle);
+    }
     idle->mute = isMuted_ && isMuted_();
     idle->PlayOneShot(it->second, volume);
 }

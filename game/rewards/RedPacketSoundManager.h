@@ -8,10 +8,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 class RedPacketSoundManager {
 public:
@@ -33,6 +35,7 @@ private:
     engine::GameObject* Holder();
 
     engine::Ref<engine::GameObject> holder_;
-    std::map<std::string, engine::AudioClipPtr> clips_;
+    std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
+    std::vector<engine::Ref<engine::AudioSource>> sources_;  // the holder's, in the order added
     std::function<bool()> isMuted_;
 };

@@ -69,14 +69,14 @@ std::string CutChars(const std::string& text, size_t max) {
     return text.substr(0, std::min(i, text.size()));
 }
 
-Input CleanInput(const std::string& typed, std::string& out) {
+Input CleanInput(const std::string& typed, std::string& out, size_t maxChars) {
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
     size_t b = 0, e = typed.size();
     while (b < e && space(typed[b])) ++b;
     while (e > b && space(typed[e - 1])) --e;
     out = typed.substr(b, e - b);
     if (out.empty()) return Input::Empty;
-    if (CharCount(out) > kMaxInputChars) return Input::Refused;
+    if (CharCount(out) > maxChars) return Input::Refused;
     for (size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
         if (c < 0x20 || c == 0x7F) return Input::Refused;

@@ -26,10 +26,11 @@ std::string Shortest(double value);
 size_t CharCount(const std::string& text);
 std::string CutChars(const std::string& text, size_t max);
 
-// A form field as the player typed it: trimmed; at most kMaxInputChars
-// characters and no control characters, else refused.
+// A form field as the player typed it: trimmed; at most `maxChars`
+// characters (a payee field's kMaxInputChars) and no control characters,
+// else refused.
 constexpr size_t kMaxInputChars = 64;
 enum class Input { Empty, Ok, Refused };
-Input CleanInput(const std::string& typed, std::string& out);
+Input CleanInput(const std::string& typed, std::string& out, size_t maxChars = kMaxInputChars);
 
 }  // namespace rewards

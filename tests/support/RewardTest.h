@@ -34,6 +34,7 @@ public:
     bool mute = false;
     int closeWaits = 0;
     int logins = 0;
+    int level = 1;  // the player's level
 
     // The last video shown: watched to the end, or left early.
     void Watch() { End(true); }
@@ -57,7 +58,7 @@ public:
         interstitials.push_back(position);
         return true;
     }
-    int GetPlayerLevel() override { return 1; }
+    int GetPlayerLevel() override { return level; }
     bool isGameSoundMute() override { return mute; }
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "game/frame/uiframework/GameUIManager.h"
 #include "game/net/CGBase.h"
+#include "game/rewards/RedPacketRedMoveManager.h"
 #include "game/rewards/RewardUi.h"
 #include "game/rewards/domestic/GoldInfoWindow.h"
 #include "game/rewards/domestic/RedEnvelopeManager.h"
@@ -28,6 +29,11 @@ GoldPlane* GoldPlane::Last() {
 void GoldPlane::Awake() {
     Prune();
     InstanceList.push_back(this);
+    // The fly-in's target: the last panel made.
+    RedPacketRedMoveManager::goldPanel = [] {
+        GoldPlane* last = Last();
+        return last ? last->GetRedMoveEndTransform() : nullptr;
+    };
     rewards::SetText(moneyNum.get(), "");
     rewards::SetActive(allObj.get(), false);
     subscription_ = RedEnvelopeManager::goldChange.Subscribe({this, &GoldPlane::RefreshMoney});

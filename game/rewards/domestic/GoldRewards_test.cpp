@@ -30,9 +30,17 @@ const std::string kViews = "UIFramework/GameUIManager/UIRoot/";
 
 class GoldRewardsTest : public testsupport::DomesticTest {
 protected:
+    // A move's drop, and its piece's flight onto the gold panel to the end.
     void Drop() {
         RedEnvelopeManager::Instance()->CheckGold({0, 0, 0});
         Frames(2);
+        Landed();
+    }
+    void Landed() {
+        EXPECT_TRUE(FramesUntil([] {
+            GoldListManager* g = GoldListManager::Instance();
+            return !g->isAddingGold && !g->isSendMsg;
+        }));
     }
     static std::string Pieces() { return json(GoldListManager::Instance()->remainList).dump(); }
     static void Type(const std::string& path, const std::string& text) {
@@ -110,7 +118,7 @@ TEST_F(GoldRewardsTest, AUsedUpListAsksForTheNextWithTheCountGranted) {
     fake.Answer("/gold/list", R"({"currentGold":600,"goldList":[1,2]})");
     Later(3.1);
     Drop();
-    ASSERT_TRUE(FramesUntil([] { return !GoldListManager::Instance()->isSendMsg && CGBase::GetPlayerGold() != 10; }));
+    Landed();
     EXPECT_EQ(Sent("/gold/list"), (std::vector<json>{{{"userID", 7}, {"currentGold", 10}, {"useCount", 1}}}));
     EXPECT_EQ(CGBase::GetPlayerGold(), 601) << "the server's gold and the new list's first piece";
     EXPECT_EQ(Pieces(), "[2]");
@@ -257,6 +265,8 @@ TEST_F(GoldRewardsTest, TheBubbleShowsOnlyWithBubblesLeftAndItsGoldFliesIn) {
     EXPECT_EQ(TextOf(kViews + "ReceiveGoldWindow/Content/amount"), "+50<size=40>Gold</size>");
     ASSERT_TRUE(TestInput::Click(kViews + "ReceiveGoldWindow/Content/confirm"));
     Frames(20);
+    EXPECT_EQ(CGBase::GetPlayerGold(), 100) << "not before it lands";
+    Frames(180);
     EXPECT_EQ(CGBase::GetPlayerGold(), 150) << "added when it lands";
 }
 
