@@ -70,6 +70,7 @@ bool AppSession::Start(const Options& o) {
         return false;
     }
     GameConfigManager::SetServerBase(o.server);
+    GameConfigManager::SetEconomy(o.economy);
     VeskGames::BuildTools::Config::AppConfig::SetServerBase(o.server);
     if (o.seedGiven) {
         engine::Random::InitState(o.seed);

@@ -34,13 +34,15 @@ const char* UsageText() {
            "                 [--renderer software|accelerated] [--stats]\n"
            "                 [--ads watch|skip|fail|none] [--show-ad rewarded|interstitial|banner|mrec]\n"
            "                 [--show-window NAME[:AMOUNT]]\n"
-           "                 [--server URL] [--ca FILE] [--offline]\n"
+           "                 [--server URL] [--ca FILE] [--offline] [--economy overseas|domestic]\n"
            "  --ads      full-screen ads: the headless player watches them to the end (watch,\n"
            "             the default) or closes them at once (skip); fail: every show fails;\n"
            "             none: no ad ever fills. In the window you close ads yourself.\n"
            "  --show-ad  debug: shows one ad of that kind as soon as it has loaded.\n"
            "  --show-window  debug: opens that reward window (a claim window for AMOUNT) once\n"
-           "             the reward layer has logged in.\n";
+           "             the reward layer has logged in.\n"
+           "  --economy  the cash economy: overseas (the cash-out offers, the default of the app\n"
+           "             configuration) or domestic (red envelopes, gold rain, withdrawals).\n";
 }
 
 bool KeyFromName(const std::string& name, engine::input::KeyCode& out) {
@@ -142,6 +144,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return error = "--server wants a base address such as https://127.0.0.1:47443", false;
         } else if (a == "--ca") {
             if (!value(o.ca)) return false;
+        } else if (a == "--economy") {
+            if (!value(o.economy)) return false;
+            if (o.economy != "overseas" && o.economy != "domestic")
+                return error = "--economy wants overseas or domestic, not " + o.economy, false;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--data-dir") {

@@ -48,6 +48,9 @@ struct Options {
     std::string server;
     std::string ca;        // an extra CA certificate (PEM) to trust
     bool offline = false;  // no request leaves the process
+    // The cash economy, "overseas" or "domestic"; empty: the app
+    // configuration's `economy`.
+    std::string economy;
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -169,9 +169,8 @@ TEST(XvfbWindow, AMoneyClaimInTheWindow) {
     const std::string taps =
         "--tap Canvas/StartPanel/play --tap move --tap UIFramework/GameUIManager/UIRoot/Abroad2GetMoneyWindow/Content/get";
     const testsupport::ProcessResult r =
-        testsupport::RunGameWith("DISPLAY=" + display.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
-                                 "--seed 3 --server " + server.BaseUrl() + " " + taps + " --seconds 2 --data-dir '" +
-                                     data.string() + "'");
+        testsupport::RunGameWith(WindowEnv(display), "--seed 3 --server " + server.BaseUrl() + " " + taps +
+                                                         " --seconds 2 --data-dir '" + data.string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_EQ(r.out.find("running headless"), std::string::npos) << "no window was opened\n" << r.out;
     EXPECT_NE(r.out.find("receiveGamePass: unclaimedRed "), std::string::npos) << r.out;

@@ -73,12 +73,12 @@ shot ad-interstitial "$work/ad-interstitial" --show-ad interstitial --seconds 2.
 shot ad-banner "$work/ad-banner" "${play[@]}" --seconds 4
 
 # The reward screens, against local servers whose rules for a new player
-# differ per picture (money and gold to start with, the country). The orders,
-# which the server does not place yet, and the bubbles taken come from a
+# differ per picture (money and gold to start with, the country). The orders
+# in the states a picture needs and the bubbles taken come from a
 # stand-in in front of one of them (scripts/stage-server.py, Python 3).
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-rewards_server() {  # name, python statement editing the rules `r`; prints the address
+rewards_server() {  # name, python statement editing the rules `r`, server flags; prints the address
     local dir="$work/$1"
     mkdir -p "$dir" && chmod 700 "$dir"
     python3 - "$dir/server-config.json" "$2" <<'PY'
@@ -87,7 +87,7 @@ r = json.load(open("server/server-config.json"))
 exec(sys.argv[2])
 json.dump(r, open(sys.argv[1], "w"), indent=2)
 PY
-    "$server" --data-dir "$dir" --port 0 --http --debug >"$dir.out" 2>"$dir.log" &
+    "$server" --data-dir "$dir" --port 0 --http --debug "${@:3}" >"$dir.out" 2>"$dir.log" &
     pids+=($!)
     for _ in $(seq 100); do [ -s "$dir.out" ] && break; sleep 0.1; done
     head -1 "$dir.out" | awk '{print $NF}'
@@ -131,3 +131,86 @@ shot order-step0 "$work/order-step0" --server "$staged" "${money[@]}" \
     --tap "$ui/Abroad2MoneyCashWindow/Content/list/MoneyCashItem(Clone)/detail" --seconds 1
 shot order-failed "$work/order-failed" --server "$staged" "${gold[@]}" \
     --tap "$ui/Abroad2CoinCashWindow/Content/list/CoinCashItem(Clone)/detail" --seconds 1
+
+# The wheel, its boxes and the phone prize, against a server with the shipped
+# rules: its debug routes script the wheel's areas and put the phone order
+# at a step.
+debug_post() {  # server address, path, JSON body[, data folder of the device]
+    python3 - "$@" <<'PY'
+import sqlite3, sys, urllib.request
+base, path, body = sys.argv[1:4]
+headers = {"Content-Type": "application/json", "gamePackage": "t"}
+if len(sys.argv) > 4:
+    db = sqlite3.connect(sys.argv[4] + "/prefs.db")
+    headers["deviceudid"] = db.execute("SELECT value FROM prefs WHERE key = '__CommonUtils_UDID___'").fetchone()[0]
+urllib.request.urlopen(urllib.request.Request(base + path, body.encode(), headers)).read()
+PY
+}
+prizes=$(rewards_server prizes 'pass')
+debug_post "$prizes" /debug/turntable '{"areas":[1,1,1,1,1]}'
+wheel=(--tap "$ui/Abroad2AutoWindow/Content/wheel" --tap wait:0.6 --tap "$ui/Abroad2TurnTableWindow/Content/draw")
+shot wheel-spin "$work/wheel-spin" --server "$prizes" "${wheel[@]}" --seconds 1.1
+shot wheel-prize "$work/wheel-prize" --server "$prizes" "${wheel[@]}" --seconds 4
+claimed=("${wheel[@]}" --tap wait:4 --tap "$ui/Abroad2GetMoneyWindow/Content/get")
+shot fly-in "$work/fly-in" --server "$prizes" "${claimed[@]}" --seconds 0.6
+shot wheel-box "$work/wheel-box" --server "$prizes" "${claimed[@]}" --seconds 2.5
+phone=(--tap "$ui/Abroad2AutoWindow/Content/phone")
+shot phone-step0 "$work/phone-step0" --server "$prizes" "${phone[@]}" --seconds 1
+# The address form once step 0 is done: three levels by the bot (the
+# level goal), a login, the order's videos put to none.
+"$app" --headless --bot --levels 3 --data-dir "$work/phone" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+"$app" --headless --data-dir "$work/phone" --server "$prizes" --seconds 0.5 >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
+debug_post "$prizes" /debug/order '{"userID":0,"cashId":0,"step":0,"ad":0}' "$work/phone"
+shot phone-address "$work/phone" --server "$prizes" "${phone[@]}" --tap wait:0.6 --tap "$ui/Abroad2PhoneWindow/Content/next" \
+    --tap wait:0.6 --tap "$ui/Abroad2PhoneOrderWindow/Content/addr" --tap "type:Jl. Merdeka 1, Jakarta" \
+    --tap "$ui/Abroad2PhoneOrderWindow/Content/name" --tap "type:Sari Dewi" --seconds 0.5
+debug_post "$prizes" /debug/order '{"userID":0,"cashId":0,"step":2}' "$work/phone"
+shot phone-step2 "$work/phone" --server "$prizes" "${phone[@]}" --seconds 1.5
+
+# The domestic economy (--economy domestic) in both presentations: the
+# served document's isAbroad false on a Chinese device (the Chinese
+# literals, "元") and the shipped document (true: the localized keys, "$").
+# A new player starts with enough money and gold for every withdrawal, and
+# the bubble shows after 3 s.
+python3 - resources/Configs/GameConfig/GameConfig.json "$work/cn-config.json" "$work/en-config.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+r = doc["configs"][0]["redPacketConfig"]
+r["abroad_BubbleInterval"] = 3.0
+json.dump(doc, open(sys.argv[3], "w"), ensure_ascii=False, indent=2)
+r["isAbroad"] = False
+json.dump(doc, open(sys.argv[2], "w"), ensure_ascii=False, indent=2)
+PY
+rich='r["newPlayer"].update(cash="150.00", gold=1000000)'
+cn=$(rewards_server domestic-cn "$rich" --default-game-config "$work/cn-config.json")
+en=$(rewards_server domestic-en "$rich" --default-game-config "$work/en-config.json")
+e=RedEnvelopeManager/RedEnvelope/entries
+p=RedEnvelopeManager/RedEnvelope/panels
+first=("${play[@]}" --tap move)
+opened=("${first[@]}" --tap "$p/waitOpen/open")
+form=("${opened[@]}" --tap "$p/haveOpen/cashOut" --tap "$p/fillInfo/name")
+for lang in cn en; do
+    if [ $lang = cn ]; then
+        srv=$cn d=(--economy domestic --lang zh_CN)
+        typed=(--tap type:李雷 --tap "$p/fillInfo/account" --tap type:lilei@example.com
+               --tap "$p/fillInfo/phone" --tap type:13800138000)
+    else
+        srv=$en d=(--economy domestic)
+        typed=(--tap type:Maria --tap "$p/fillInfo/account" --tap type:maria@example.com)
+    fi
+    shot domestic-overlay-$lang "$work/do-$lang" --server "$srv" "${d[@]}" --seconds 3
+    shot domestic-first-$lang "$work/df-$lang" --server "$srv" "${d[@]}" "${first[@]}" --tap wait:4 --seconds 0
+    shot domestic-opened-$lang "$work/dp-$lang" --server "$srv" "${d[@]}" "${opened[@]}" --tap wait:1.5 --seconds 0
+    shot domestic-balance-$lang "$work/db-$lang" --server "$srv" "${d[@]}" "${opened[@]}" \
+        --tap "$p/haveOpen/close" --tap wait:3 --tap "$e/getCash" --tap wait:1.2 --seconds 0
+    shot domestic-form-$lang "$work/dw-$lang" --server "$srv" "${d[@]}" "${form[@]}" "${typed[@]}" --tap wait:1 --seconds 0
+    shot domestic-confirm-$lang "$work/dc-$lang" --server "$srv" "${d[@]}" "${form[@]}" "${typed[@]}" \
+        --tap "$p/fillInfo/submit" --tap wait:1.5 --seconds 0
+    # The same player again: the record of that withdrawal.
+    shot domestic-record-$lang "$work/dc-$lang" --server "$srv" "${d[@]}" --tap wait:2.5 --tap "$e/record" --tap wait:1.2 --seconds 0
+done
+d=(--economy domestic --lang zh_CN)
+shot domestic-gold-info "$work/dg" --server "$cn" "${d[@]}" --tap wait:2.5 --tap "$e/goldPlane/content/plus" --tap wait:1.2 --seconds 0
+shot domestic-get-cash "$work/dgc" --server "$cn" "${d[@]}" --tap wait:2.5 --tap "$e/goldPlane/content/plus" \
+    --tap "$ui/GoldInfoWindow/Content/gold/get" --tap wait:1.5 --seconds 0
+shot domestic-receive-gold "$work/drg" --server "$cn" "${d[@]}" --tap wait:4 --tap "$e/bubbleBox/bubble" --tap wait:1.5 --seconds 0

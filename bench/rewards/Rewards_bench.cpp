@@ -1,7 +1,8 @@
 // The overseas economy's hot paths: a login reply with ten orders applied,
 // the cash countdown's tick with its order window open, a claim window
-// opened and closed, a "/b/cash" reply through the pump, and an idle frame
-// of the game with the overlay (its bubble hidden).
+// opened and closed, a "/b/cash" reply through the pump, an idle frame
+// of the game with the overlay (its bubble hidden), a fly-in's path, a
+// frame of a flight, of the turning wheel and of the payment logos.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -23,7 +24,16 @@
 #include "game/rewards/overseas/Abroad2AutoWindow.h"
 #include "game/rewards/overseas/Abroad2CashWindow.h"
 #include "game/rewards/overseas/Abroad2GetMoneyWindow.h"
+#include "game/rewards/Abroad2RedMoveManager.h"
+#include "game/rewards/BezierUtils.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
+#include "game/rewards/overseas/Abroad2TurnTableWindow.h"
+#include "game/rewards/overseas/Red1AbroadPayImg.h"
+#include "game/rewards/overseas/Red1IconMove.h"
+#include "engine/GameObject.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -169,5 +179,118 @@ void BM_IdleFrame_Overlay(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_IdleFrame_Overlay)->Unit(benchmark::kMicrosecond);
+
+void BM_BezierList10(benchmark::State& state) {
+    const engine::Vector3 start{-300, -400, 0}, control{-2, 0, 0}, end{-212, 570, 0};
+    BENCH_COUNT_ALLOCS(state, {
+        for (auto _ : state) benchmark::DoNotOptimize(VeskGames::Utils::BezierUtils::GetBeizerList(start, control, end, 10));
+    });
+}
+BENCHMARK(BM_BezierList10);
+
+// Frames too short to land an icon or launch another: the cost of five
+// icons on their way, with the overlay beneath them.
+constexpr float kStill = 1e-7f;
+
+void BM_FlyInFrame_5Icons(benchmark::State& state) {
+    Abroad2Manager* m = Ready();
+    auto overlay = GameUIManager::GetInstance()->OpenUI<Abroad2AutoWindow>();
+    if (!overlay || !overlay->view()) {
+        state.SkipWithError("the overlay did not open");
+        return;
+    }
+    overlay->view()->bubblePlane->countInterval = 0;
+    Abroad2RedMoveManager* fly = Abroad2RedMoveManager::Instance();
+    fly->startPosition = {100, -400, 0};
+    m->gcLogin.SetCurrentGold(500, true, true);  // the gold grows: its fly-in
+    engine::Engine::RunFrames(33, kFrame);         // 0.55 s: all five out, none landed
+    auto icons = [&] {
+        int n = 0;
+        engine::Transform* bar = overlay->view()->coinPlane->transform()->parent();
+        for (int i = 0; i < bar->childCount(); ++i) n += bar->GetChild(i)->gameObject()->name == "Gold";
+        return n;
+    };
+    if (icons() != 5) {
+        state.SkipWithError("the five icons are not on their way");
+        return;
+    }
+    BENCH_COUNT_ALLOCS(state, {
+        for (auto _ : state) engine::Engine::Frame(kStill);
+    });
+    if (icons() != 5) state.SkipWithError("an icon landed within the run");
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_FlyInFrame_5Icons)->Unit(benchmark::kMicrosecond);
+
+// Plays nothing and keeps no record (the null backend lists every play).
+class QuietAudio : public engine::AudioBackend {
+public:
+    int Play(const engine::AudioClip&, float, bool, float) override { return ++voices_; }
+    void Stop(int) override {}
+    void SetPaused(int, bool) override {}
+    void SetVolume(int, float) override {}
+    const char* name() const override { return "quiet"; }
+
+private:
+    int voices_ = 0;
+};
+
+void BM_TurnTableSpinFrame(benchmark::State& state) {
+    Abroad2Manager* m = Ready();
+    engine::AudioBackend::Install(std::make_unique<QuietAudio>());
+    json page = json::array();
+    for (int i = 1; i <= 6; ++i)
+        page.push_back({{"id", i}, {"bonusType", 1 + i % 2}, {"bonusRate", 1}, {"weight", 1}, {"icon", "gold_small"}});
+    vesk::MessagePump::B().Dispatch(Reply("GCInitModel", {{"operateType", 1}, {"turntablePage", page}}), false);
+    m->gcLogin.bMaxTurntableNum = 10;
+    m->surplusTurntableNum = 5;
+    m->turnExtras = {{3, 0, 0.2}, {6, 0, 0.5}, {9, 0, 1}};
+    auto wheel = GameUIManager::GetInstance()->OpenUI<Abroad2TurnTableWindow>();
+    if (!wheel || wheel->turnDatas.size() != 6) {
+        state.SkipWithError("the wheel did not open");
+        return;
+    }
+    auto* w = static_cast<Abroad2TurnTableWindow*>(wheel.get());
+    engine::Engine::RunFrames(20, kFrame);
+    vesk::GCMessage::B::GCTurnTable spin;
+    spin.areaId = 4;
+    spin.bonusType = 2;
+    spin.bonusNum = 50;
+    spin.surplusTurntableNum = 4;
+    w->OnTurnTable(spin);
+    BENCH_COUNT_ALLOCS(state, {
+        for (auto _ : state) {
+            engine::Engine::Frame(kFrame);  // the wheel at its full range of speeds, the rim lights, their sound
+            if (w->rotateTimer > 2.9f) w->rotateTimer = 0;  // turning on, never offering the prize
+        }
+    });
+    if (!w->isStart) state.SkipWithError("the wheel stopped");
+    engine::AudioBackend::Install(nullptr);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_TurnTableSpinFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PayLogoStripFrame(benchmark::State& state) {
+    Ready();
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    engine::GameObject* strip = engine::GameObject::Create("pay", canvas->transform());
+    strip->transform()->sizeDelta = {1080, 90};
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* logo = engine::GameObject::Create("logo", strip->transform());
+        logo->AddComponent<engine::ui::Image>();
+        logo->transform()->anchoredPosition = {float(i * 270), 0};
+    }
+    auto* move = strip->AddComponent<Red1IconMove>();
+    engine::Engine::Frame(kFrame);
+    move->Show(Red1AbroadPayImg::Instance()->ForCountry(vesk::NativeSystemLanguage::ID));
+    const float x = move->transformList[0]->anchoredPosition.x;
+    BENCH_COUNT_ALLOCS(state, {
+        for (auto _ : state) engine::Engine::Frame(kFrame);
+    });
+    if (move->transformList[0]->anchoredPosition.x == x) state.SkipWithError("the logos stood still");
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_PayLogoStripFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -67,6 +67,9 @@ public:
     // ("/MusicError" is appended); "" sends nothing. Both follow --server.
     std::string reportServerUrl;
     std::string errorReportUrl;
+    // Which cash economy starts: "overseas" (the cash-out manager) or
+    // "domestic" (the red-envelope manager). The game's --economy overrides it.
+    std::string economy = "overseas";
 
     // Carried, read by the build tooling only.
     std::string fakeApplicationID;
@@ -151,7 +154,7 @@ public:
                        appFlyersKey, trackingIOKey, thinkingdataKey, thinkingdataAppcode, thinkingdataUrl,
                        RangersAppLogId, thinkingdatEvent, umengKey, trackingIOManualInit, trackingIOEvent,
                        adjustTrackEvent, isPercentADChose, debug, PLAYER_DATA_ENCRYPT_KEY, reportServerUrl, errorReportUrl,
-                       fakeApplicationID,
+                       economy, fakeApplicationID,
                        applicationName, buildNumber, ads, subAds, libs, showAdWhenAvailable, downloadChannel,
                        admobAppID, facebookID, haveFireBase, talkingDataAdTrackingKey, gdtActionKey, gdtActionSecret,
                        appleAppID, logo, libraries, needRemoveLib, predefinedSymbols, iosFrameworks, wxAppId, wxAppUrl,

@@ -38,7 +38,10 @@ void ImageAutoSize::Apply() {
     auto* image = gameObject()->GetComponent<engine::ui::Image>();
     engine::ui::Canvas* canvas = FindCanvas(transform());
     if (!image || !image->sprite || !canvas) return;
-    const engine::Vector2 size = CoverSize(canvas->transform()->rectSize(), image->sprite->size);
+    // A canvas or picture with no size (a minimised window) leaves it as it is.
+    const engine::Vector2 area = canvas->transform()->rectSize(), picture = image->sprite->size;
+    if (area.x <= 0 || area.y <= 0 || picture.x <= 0 || picture.y <= 0) return;
+    const engine::Vector2 size = CoverSize(area, picture);
     transform()->SetSizeWithCurrentAnchors(true, size.x);
     transform()->SetSizeWithCurrentAnchors(false, size.y);
 }

@@ -1,5 +1,6 @@
 // Sizes a full-screen background picture to cover its canvas, keeping the
-// picture's aspect ratio (the overflow is cropped by the screen edges).
+// picture's aspect ratio (the overflow is cropped by the screen edges). A
+// canvas or picture with no size (a minimised window) changes nothing.
 #pragma once
 
 #include "engine/GameObject.h"

@@ -33,6 +33,7 @@
 #include "game/puzzle/sound/SoundMan.h"
 #include "game/puzzle/board/StarsShow.h"
 #include "game/puzzle/windows/StartPanel.h"
+#include "game/rewards/domestic/RedEnvelopeManager.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 
 ENGINE_REGISTER_COMPONENT(GameManager, startPanl, propPanl, gamePanl, textAnimObj, frame, sizeScale);
@@ -52,7 +53,16 @@ PuzzleHooks StartupHooks() {
         if (StartPanel* title = TitleScreen()) title->setEnbal(true);
     };
     hooks.rewardLayerReady = [] {
-        if (GameManager::IsInstantiated()) GameManager::Instance()->isInit = true;
+        if (!GameManager::IsInstantiated()) return;
+        GameManager::Instance()->isInit = true;
+        // No level ends behind an envelope: the countdown holds while its mask is on.
+        if (GameConfigManager::IsDomestic() && vesk::RedEnvelopeManager::IsInstantiated()) {
+            auto hold = [](bool on) {
+                if (GameManager::IsInstantiated()) GameManager::Instance()->isAD = on;
+            };
+            vesk::RedEnvelopeManager::Instance()->AddRedPacketOpenAction([hold] { hold(true); });
+            vesk::RedEnvelopeManager::Instance()->AddRedPacketCloseAction([hold] { hold(false); });
+        }
     };
     hooks.reloadTime = [] {
         if (GameManager::IsInstantiated()) GameManager::Instance()->ReLoadTime();
@@ -171,7 +181,9 @@ void GameManager::MouseDownStarHandler(engine::GameObject* obj) {
 
 void GameManager::Pop(engine::GameObject* obj) {
     Cat* tile = obj->GetComponent<Cat>();
-    if (tile && !tile->isStopMove && !tile->isDestroying && starsShow) starsShow->Pop(tile->posId);
+    if (!tile || tile->isStopMove || tile->isDestroying || !starsShow) return;
+    lastPopPosition_ = tile->transform()->position();
+    starsShow->Pop(tile->posId);
 }
 
 void GameManager::PopOneHandler(engine::GameObject* obj) {
@@ -307,7 +319,7 @@ bool GameManager::BackPressed() {
 }
 
 void GameManager::CompleteMove() {
-    CheckPopRed();
+    CheckRewards();
     // One flyer routine at a time: a later move's flyers join its queue.
     if (!scoreRoutineRunning_) scoreRoutine_ = StartCoroutine(PlayScores());
     DestroyCatCount = 200;
@@ -448,6 +460,23 @@ void GameManager::ToGamePanel() {
         propPanl->transform()->SetAsLastSibling();
     }
     SoundMan::PlayEffectOnce("openPanel");
+}
+
+void GameManager::CheckRewards() {
+    if (!GameConfigManager::IsDomestic()) {
+        CheckPopRed();
+        return;
+    }
+    // Where players look for an envelope offer and a gold drop: after a move.
+    if (!vesk::RedEnvelopeManager::IsInstantiated()) return;
+    vesk::RedEnvelopeManager* red = vesk::RedEnvelopeManager::Instance();
+    red->CheckRedPacket(nullptr, nullptr);
+    red->CheckGold(lastPopPosition_);
+}
+
+bool GameManager::RewardHoldsLevel() {
+    return Abroad2Manager::IsClaimWindowOpen() ||
+           (vesk::RedEnvelopeManager::IsInstantiated() && vesk::RedEnvelopeManager::Instance()->isShowingRedEnvelope());
 }
 
 void GameManager::CheckPopRed() {

@@ -117,6 +117,11 @@ public:
     engine::Tween GetDown(Cat* cat, bool isLeft);
     engine::Tween GetLeft(Cat* cat, bool isDown);
 
+    // After every move: the domestic economy's envelope check and gold drop
+    // (at the popped group), or the overseas game pass.
+    void CheckRewards();
+    // A reward claim window or an envelope is on screen: no level ends behind it.
+    static bool RewardHoldsLevel();
     // Game-pass request cycle.
     void CheckPopRed();
     void receiveGamePass(vesk::GCBase* gcBase);
@@ -179,6 +184,7 @@ private:
     BackKey::Hook backKey_;
     engine::Sequence moveSeq_;
     engine::Ref<engine::GameObject> selectBar_;
+    engine::Vector3 lastPopPosition_{};
     std::vector<engine::Ref<ScoreAnimScript>> flying_;
     engine::WaitForFixedUpdate fUpdate;
     engine::WaitForSeconds ws{0.02f};

@@ -16,7 +16,6 @@
 #include "game/puzzle/sound/SoundMan.h"
 #include "game/puzzle/windows/ContinueData.h"
 #include "game/puzzle/windows/PassGiftBagData.h"
-#include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/tracking/DataTrackingManager.h"
 
 namespace {
@@ -136,9 +135,9 @@ engine::Routine LevelFlow::RecheckCountdown(std::shared_ptr<StarsShow> board) {
     int count = 200;
     while (count > 0) {
         co_await fUpdate;
-        // A prop window or a reward claim window holds it: no level ends,
-        // and none begins, behind either.
-        if (gm_.isAD || Abroad2Manager::IsClaimWindowOpen()) count = 200;
+        // A prop window, a reward claim window or an envelope holds it: no
+        // level ends, and none begins, behind any of them.
+        if (gm_.isAD || GameManager::RewardHoldsLevel()) count = 200;
         else --count;
     }
     // A move still on its way (or a prop waiting for its tile) decides the

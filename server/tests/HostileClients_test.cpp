@@ -357,7 +357,10 @@ TEST_P(HostileClientsTest, EachAttackIsRefusedOrClosedWhileTheGameIsServed) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         row.attack();
-        EXPECT_NE(server_->Log().find(row.logged), std::string::npos) << row.logged;
+        const std::string log = server_->Log();
+        EXPECT_NE(log.find(row.logged), std::string::npos)
+            << row.logged << "\nlast lines of the log:\n"
+            << log.substr(log.size() > 1500 ? log.size() - 1500 : 0);
     }
     EXPECT_EQ(checks.failures(), 0);
     EXPECT_GT(checks.answered(), 10);

@@ -1,7 +1,5 @@
 // End to end through the windows against the local server: a cash-out
-// order from the offer to paid out, a bubble round, a payment. Each needs
-// rules of the server's that may not be served yet: a test skips at the
-// first path the server answers with its notice "not available yet".
+// order from the offer to paid out, a bubble round, a payment.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,37 +7,23 @@
 #include <string>
 
 #include "engine/input/TestInput.h"
-#include "game/config/ConfigManager.h"
-#include "game/config/GameConfig.h"
 #include "engine/ui/InputField.h"
-#include "game/frame/uiframework/GameUIManager.h"
 #include "game/net/messages/b/CGBCash.h"
-#include "game/config/startup/GameConfigManager.h"
-#include "game/config/startup/TableRedpacketListener.h"
-#include "game/puzzle/board/Cat.h"
-#include "game/puzzle/bot/PuzzleBot.h"
 #include "game/rewards/overseas/Abroad2AutoWindow.h"
 #include "game/rewards/overseas/Abroad2BubbleWindow.h"
 #include "game/rewards/overseas/Abroad2CashOrderWindow.h"
 #include "game/rewards/overseas/Abroad2CashWindow.h"
-#include "game/rewards/overseas/Abroad2GetMoneyWindow.h"
-#include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/rewards/overseas/Abroad2MoneyCashWindow.h"
 #include "game/rewards/overseas/Abroad2Text.h"
 #include "game/rewards/overseas/Abroad2TrueCashOrderWindow.h"
 #include "game/rewards/overseas/MoneyCashItem.h"
-#include "tests/support/FakeAdAdapter.h"
-#include "tests/support/LocalServer.h"
-#include "tests/support/PuzzleTest.h"
+#include "tests/support/OverseasGameTest.h"
 
 using engine::input::TestInput;
-using vesk::uiframework::GameUIManager;
 
 namespace {
 
-const std::string kViews = "UIFramework/GameUIManager/UIRoot/";
-
-class EconomyTest : public testsupport::PuzzleTest {
+class EconomyTest : public testsupport::OverseasGameTest {
 protected:
     // A new player holds enough for the first offers.
     static void SetUpTestSuite() {
@@ -52,68 +36,22 @@ protected:
         delete server;
         server = nullptr;
     }
-
     Abroad2Manager* StartRewards(testsupport::LocalServer* on = nullptr) {
-        ads = testsupport::FakeAdAdapter::Install();
-        LoadStoredRun(10, 100);
-        Abroad2Manager* abroad = Abroad2Manager::Instance();
-        vesk::RedPacketConfig config;
-        config.isOpenRedEnvelope = true;
-        config.abroad_BubbleInterval = 1;
-        config.redPacketServerUrl = std::vector<std::string>{(on ? on : server)->BaseUrl()};
-        abroad->loadConfig(config, std::make_shared<TableRedpacketListener>(GameConfigManager::Instance()->Hooks()));
-        EXPECT_TRUE(FramesUntil([abroad] { return abroad->isLoginSuccess && abroad->isInitModels; }, 10, 0.02f));
-        game()->isInit = true;
-        game()->ContinueGame();
-        EXPECT_TRUE(RunUntil([this] { return game()->IsBoardIdle(); }, 10));
-        return abroad;
+        return OverseasGameTest::StartRewards(on ? on : server);
     }
-    // The server answered a request of `path` with its notice: not served yet.
-    static bool NotServed(const std::string& path, testsupport::LocalServer* on = nullptr) {
-        const std::string log = (on ? on : server)->Log();
-        for (size_t at = log.find("POST /" + path); at != std::string::npos; at = log.find("POST /" + path, at + 1)) {
-            const size_t end = log.find('\n', at);
-            if (log.substr(at, end - at).find("notice: not available yet") != std::string::npos) return true;
-        }
-        return false;
-    }
-    static GameUIManager* ui() { return GameUIManager::GetInstance(); }
-    // Waits for the window of `T` to show at full size, and returns it.
-    template <class T>
-    std::shared_ptr<T> Shown() {
-        std::shared_ptr<T> w;
-        FramesUntil(
-            [&] {
-                w = ui()->GetUI<T>();
-                return w && w->mAnimRoot && w->mAnimRoot->localScale.x > 0.99f;
-            },
-            10, 0.02f);
-        return w;
-    }
-    // One money window of the level pass, claimed.
-    void ClaimOnce() {
-        ASSERT_TRUE(RunUntil([this] { return game()->ispopred && game()->IsBoardIdle(); }, 20));
-        const int p = PuzzleBot::ChooseMove(game()->starsShow->catPosition);
-        ASSERT_GE(p, 0);
-        TestInput::ClickAt(TestInput::ScreenCenterOf(game()->starsShow->TileAt(p)->gameObject()));
-        auto claim = Shown<Abroad2GetMoneyWindow>();
-        ASSERT_TRUE(claim) << server->Log();
-        ASSERT_TRUE(TestInput::Click(claim->view()->getBtn->gameObject()));
-        ASSERT_TRUE(FramesUntil([&] { return !claim->isOpen(); }, 10, 0.02f));
-        // The server's level-pass cooldown, on its own clock.
-        const int cooldown = VeskGames::Config::ConfigManager<GameConfig>::Instance()->GetConfig()->popRedPacket;
-        ASSERT_TRUE(server->Debug("/debug/clock", nlohmann::json{{"advanceSeconds", cooldown}}.dump()));
-    }
-    // The player's order of `cashId`, asked for again (its details).
+    void ClaimOnce() { OverseasGameTest::ClaimOnce(server); }
+    // The player's order of `cashId`, asked for again (its details), once
+    // the answer is in (not once the request is out: the old model would
+    // read as the new one); null without an answer.
     const LoopDownModel* Refresh(Abroad2Manager* abroad, int cashId) {
-        const int before = CountLogged("Network Send====GCBCash");
+        int answered = 0;
+        auto counting = Abroad2Manager::cashReplyEvent.Subscribe([&](int) { ++answered; });
         abroad->handleDetailBtn(*abroad->FindOffer(cashId), nullptr);
-        FramesUntil([&] { return CountLogged("Network Send====GCBCash") > before && !NotServed("/b/cash"); }, 2, 0.02f);
-        Frames(10, 0.02f);
-        return abroad->cashModel ? &*abroad->cashModel : nullptr;
+        const bool in = FramesUntil([&] { return answered > 0; }, kWait, 0.02f);
+        counting->Release();
+        return in && abroad->cashModel ? &*abroad->cashModel : nullptr;
     }
 
-    std::shared_ptr<testsupport::FakeAdAdapter> ads;
     static inline testsupport::LocalServer* server = nullptr;
 };
 
@@ -131,8 +69,7 @@ TEST_F(EconomyTest, AnOrderGoesFromTheOfferToPaidOutThroughItsSteps) {
     ASSERT_TRUE(TestInput::Type(kViews + "Abroad2CashOrderWindow/Content/account", "player@pay", false));
     ASSERT_TRUE(TestInput::Type(kViews + "Abroad2CashOrderWindow/Content/accountAgain", "player@pay", false));
     ASSERT_TRUE(TestInput::Click(order->view()->exchangeBtn->gameObject()));
-    ASSERT_TRUE(FramesUntil([&] { return !order->sending(); }, 10, 0.02f));
-    if (NotServed("/b/cash")) GTEST_SKIP() << "the server's order rules are not served yet";
+    ASSERT_TRUE(FramesUntil([&] { return !order->sending(); }, kWait, 0.02f));
 
     // Placed: the order window at step 0, its cost taken.
     auto steps = Shown<Abroad2CashWindow>();
@@ -147,30 +84,41 @@ TEST_F(EconomyTest, AnOrderGoesFromTheOfferToPaidOutThroughItsSteps) {
     ui()->CloseUI<Abroad2MoneyCashWindow>();
 
     // Claims lower the videos the step still needs; then Next, and past the
-    // later steps' countdowns on the server's clock.
-    for (int guard = 0; guard < 40 && abroad->cashModel->type != int(LoopDownType::CashTrue); ++guard) {
+    // later steps' countdowns on the server's clock. Each pass moves the
+    // order on or fails the test, so the passes are the template's claims
+    // and steps.
+    int nexts = 0, claims = 0;
+    const int passes = tmpl->ad[0] + int(tmpl->ad.size());
+    for (int pass = 0; pass < passes && abroad->cashModel->type != int(LoopDownType::CashTrue); ++pass) {
         const LoopDownModel now = abroad->cashModel.value();
         ASSERT_NE(now.type, int(LoopDownType::Fail)) << "step " << now.id;
         if (now.ad > 0 && now.id == 0) {
-            ClaimOnce();
+            ASSERT_NO_FATAL_FAILURE(ClaimOnce());
+            ++claims;
             const LoopDownModel* after = Refresh(abroad, offer.cashId);
-            ASSERT_TRUE(after);
-            EXPECT_EQ(after->ad, now.ad - 1) << "a claim is one video of the step";
+            ASSERT_TRUE(after) << "the order's details answered\n" << server->Log();
+            ASSERT_EQ(after->ad, now.ad - 1) << "a claim is one video of the step";
+            ui()->CloseUI<Abroad2CashWindow>();  // it covers the board, played next
             continue;
         }
         if (now.ad > 0 || now.surplus > 0) {
             ASSERT_TRUE(server->Debug("/debug/clock", nlohmann::json{{"advanceSeconds", now.surplus + 1}}.dump()));
         }
-        Refresh(abroad, offer.cashId);
+        ASSERT_TRUE(Refresh(abroad, offer.cashId)) << "the order's details answered\n" << server->Log();
         auto window = Shown<Abroad2CashWindow>();
         ASSERT_TRUE(window);
         clockMs += int64_t(now.surplus + 1) * 1000;  // the client's countdown, on its own clock
         Frames(70, 0.02f);
         window->OnNext();
-        ASSERT_TRUE(FramesUntil([&] { return !window->sending(); }, 10, 0.02f));
+        ++nexts;
+        ASSERT_TRUE(FramesUntil([&] { return !window->sending(); }, kWait, 0.02f)) << "Next answered";
+        ASSERT_TRUE(abroad->cashModel->id > now.id || abroad->cashModel->type == int(LoopDownType::CashTrue))
+            << "Next moves the order on from step " << now.id << "\n" << server->Log();
         ui()->CloseUI<Abroad2CashWindow>();
     }
     ASSERT_EQ(abroad->cashModel->type, int(LoopDownType::CashTrue)) << "paid out";
+    EXPECT_EQ(claims, tmpl->ad[0]) << "step 0's videos by claims";
+    EXPECT_EQ(nexts, int(tmpl->ad.size())) << "one Next a step";
 
     // The offer shows it, and is not ordered twice.
     ui()->OpenUI<Abroad2MoneyCashWindow>();
@@ -180,7 +128,7 @@ TEST_F(EconomyTest, AnOrderGoesFromTheOfferToPaidOutThroughItsSteps) {
     item->tipsBtn->Press();
     EXPECT_TRUE(Logged("tip: " + abroad2::Text("abroad58")));
     CGBCash::sendStatic(CashType::Cash, "player@pay", offer.cashId, "", "", "");
-    ASSERT_TRUE(FramesUntil([&] { return Logged("tip: " + abroad2::Text("abroad57")); }, 10, 0.02f))
+    ASSERT_TRUE(FramesUntil([&] { return Logged("tip: " + abroad2::Text("abroad57")); }, kWait, 0.02f))
         << "a refused order";
 }
 
@@ -199,14 +147,14 @@ TEST_F(EconomyTest, ABubbleRoundPaysEveryCardAfterItsVideoThenTheExtra) {
     const int gold = abroad->gcLogin.currentGold;
     for (auto& card : cards->cards()) {
         if (card->status == 1) continue;
-        ASSERT_TRUE(FramesUntil([&] { return Abroad2BubbleWindow::canNext && !card->isActive; }, 10, 0.02f));
+        ASSERT_TRUE(FramesUntil([&] { return Abroad2BubbleWindow::canNext && !card->isActive; }, kWait, 0.02f));
         const int videos = ads->rewardShows;
         ASSERT_TRUE(TestInput::Click(card->gameObject()));
         EXPECT_EQ(ads->rewardShows, videos + 1) << "a video per card, whatever the gate counts";
-        ASSERT_TRUE(FramesUntil([&] { return Abroad2BubbleWindow::canNext; }, 10, 0.02f));
-        if (NotServed("/b/receive/reward") || card->status != 1) GTEST_SKIP() << "bubble rounds are not served yet";
+        ASSERT_TRUE(FramesUntil([&] { return Abroad2BubbleWindow::canNext; }, kWait, 0.02f));
+        EXPECT_EQ(card->status, 1) << "taken";
     }
-    ASSERT_TRUE(FramesUntil([&] { return !cards->isOpen(); }, 10, 0.02f)) << "the extra's fly-in closes it";
+    ASSERT_TRUE(FramesUntil([&] { return !cards->isOpen(); }, kWait, 0.02f)) << "the extra's fly-in closes it";
     EXPECT_TRUE(abroad->gcLogin.sumCash > cash || abroad->gcLogin.currentGold > gold);
 }
 
@@ -232,8 +180,7 @@ TEST_F(EconomyTest, AnAutomaticOfferIsPaidThroughAPayTypeOfThePlayersCountry) {
             ASSERT_TRUE(TestInput::Type(rows + row, text, false)) << row;
         }
     ASSERT_TRUE(TestInput::Click(pay->view()->confirmBtn->gameObject()));
-    ASSERT_TRUE(FramesUntil([&] { return !pay->sending(); }, 10, 0.02f));
-    if (NotServed("/b/abroad/payment", &indonesia)) GTEST_SKIP() << "payments are not served yet";
+    ASSERT_TRUE(FramesUntil([&] { return !pay->isOpen() || !pay->sending(); }, kWait, 0.02f));
     EXPECT_TRUE(Logged("tip: " + abroad2::Text("abroad56"))) << indonesia.Log();
     EXPECT_TRUE(abroad->HasPaidOut(offer->cashId));
     EXPECT_FALSE(pay->isOpen());

@@ -183,6 +183,8 @@ TEST_F(RewardLoopTest, ThePassGiftPaysOnceAndItsGoldBuysAProp) {
         Frames(40);
         ASSERT_TRUE(TestInput::Click(gift->ad->gameObject()));
         ASSERT_TRUE(FramesUntil([&] { return game()->giftLevel() == claim + 1; }, 10, 0.02f)) << server->Log();
+        // The gift's gold flies to the overlay's panel; the window takes the next claim after it landed.
+        ASSERT_TRUE(FramesUntil([&] { return !gift->claiming(); }, 10, 0.02f));
     }
     EXPECT_EQ(ads->rewardShows, 2);
     const int gold = vesk::CGBase::GetPlayerGold();

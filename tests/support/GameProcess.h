@@ -15,7 +15,9 @@ struct ProcessResult {
 // the game's command line.
 inline ProcessResult RunGameWith(const std::string& env, const std::string& args) {
     ProcessResult r;
-    const std::string cmd = env + " '" + MORVELITH_APP + "' " + args + " 2>&1";
+    // Bounded so a game that hangs fails its test with what it printed,
+    // instead of running into the test runner's time-out silently.
+    const std::string cmd = env + " timeout -k 5 120 '" + MORVELITH_APP + "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[512];

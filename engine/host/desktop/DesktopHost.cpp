@@ -19,7 +19,9 @@
 #include "engine/host/desktop/detail/ApplicationClass.h"
 #include "engine/host/desktop/detail/HostAdEvents.h"
 #include "engine/host/desktop/detail/PluginClasses.h"
+#include "engine/files/Files.h"
 #include "engine/sdk/Adjust.h"
+#include "engine/sdk/AndroidNotificationCenter.h"
 #include "engine/sdk/MaxSdk.h"
 
 extern char** environ;
@@ -158,6 +160,11 @@ bool DesktopHost::Start(const std::string& profilePath, const std::string& langO
     sdk::Adjust::SetAttributionNetwork(s.profile.attributionNetwork);
 
     HostJournal::Open(Application::persistentDataPath + "/" + kJournalFile);
+    // The phone keeps its notification channels and schedule across runs.
+    const std::string notifications = Application::persistentDataPath + "/" + kNotificationsFile;
+    sdk::AndroidNotificationCenter::SetStore(
+        [notifications](std::string& text) { return Files::ReadAll(notifications, text) == FileRead::Ok; },
+        [notifications](const std::string& text) { Files::WriteAtomic(notifications, text); });
     detail::InstallAndroidClasses();
     detail::InstallApplicationClass();
     detail::InstallPluginClasses();
@@ -181,6 +188,7 @@ void DesktopHost::Stop() {
     detail::StopApplicationClass();
     detail::StopHostAdEvents();
     HostOverlays::Clear();
+    sdk::AndroidNotificationCenter::SetStore(nullptr, nullptr);
     HostJournal::Close();
     s.started = false;
 }

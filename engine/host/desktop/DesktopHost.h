@@ -11,6 +11,9 @@
 // writing one with generated identifiers on the first start, so the ids
 // stay the same across runs of this install.
 //
+// It keeps the local-notification stand-in's channels and schedule in
+// <persistent data>/notifications.json.
+//
 // Host classes it provides: "cn.vesk.plugin.GamePlugin",
 // "cn.vesk.game.android.WebViewPlugin", kPlayerClass ("currentActivity":
 // GetOAID, getContentResolver, getApplicationContext), "android.content.Context"
@@ -39,6 +42,8 @@ class DesktopHost {
 public:
     static constexpr const char* kDefaultProfileFile = "device_profile.json";
     static constexpr const char* kJournalFile = "host_journal.jsonl";
+    // The local notifications' channels and schedule (AndroidNotificationCenter).
+    static constexpr const char* kNotificationsFile = "notifications.json";
 
     // `profilePath` empty: the default profile of the persistent folder. A
     // given file that is missing or malformed is logged and the default

@@ -17,6 +17,8 @@
 #include "game/net/CGBase.h"
 #include "game/net/messages/CGInstallReferrer.h"
 #include "game/platform/referrer/GoogleInstallPlugin.h"
+#include "game/rewards/NotificationManager.h"
+#include "game/rewards/domestic/RedEnvelopeManager.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/tracking/trackers/AdjustDataTracker.h"
 #include "game/tracking/DataTrackingManager.h"
@@ -35,6 +37,11 @@ std::string& ServerBase() {
 }
 bool remoteConfigEnabled = true;
 
+std::string& EconomyOverride() {
+    static std::string name;
+    return name;
+}
+
 // Where the scheme, host and port of an http(s) address end.
 size_t OriginEnd(const std::string& url) {
     const size_t scheme = url.find("://");
@@ -46,6 +53,21 @@ size_t OriginEnd(const std::string& url) {
 }  // namespace
 
 void GameConfigManager::SetRemoteConfigEnabled(bool enabled) { remoteConfigEnabled = enabled; }
+
+void GameConfigManager::SetEconomy(std::string name) { EconomyOverride() = std::move(name); }
+
+GameConfigManager::Economy GameConfigManager::CurrentEconomy() {
+    std::string name = EconomyOverride();
+    if (name.empty())
+        if (AppConfig* app = AppConfig::Instance()) name = app->economy;
+    if (name == "domestic") return Economy::Domestic;
+    if (!name.empty() && name != "overseas") {
+        static bool logged = false;
+        if (!logged) engine::Log::Error("economy \"" + name + "\" is neither overseas nor domestic; overseas it is");
+        logged = true;
+    }
+    return Economy::Overseas;
+}
 
 void GameConfigManager::SetServerBase(std::string base) {
     while (!base.empty() && base.back() == '/') base.pop_back();
@@ -66,6 +88,7 @@ void GameConfigManager::Init(PuzzleHooks puzzle) {
     VeskGames::ad::RewardAdCloseHandler::OnLoad();
     // The reward manager's start-up state (its own Init joins with it).
     Abroad2Manager::Instance();
+    NotificationManager::Instance();
     std::string pattern;
     if (!remoteConfigEnabled) {
         engine::Log::Info("the remote game configuration is switched off; the stored configuration only");
@@ -175,7 +198,14 @@ void GameConfigManager::InitIsOrganicRedEnvelope() {
         return;
     }
     redEnvelopeStarted_ = true;
-    Abroad2Manager::Instance()->loadConfig(*config->redPacketConfig, std::make_shared<TableRedpacketListener>(puzzle_));
+    auto listener = std::make_shared<TableRedpacketListener>(puzzle_);
+    if (IsDomestic()) {
+        engine::Log::Info("the domestic economy starts");
+        vesk::RedEnvelopeManager::Instance()->Init(*config->redPacketConfig, std::move(listener));
+        vesk::RedEnvelopeManager::RefreshShowGlobalState(true);
+    } else {
+        Abroad2Manager::Instance()->loadConfig(*config->redPacketConfig, std::move(listener));
+    }
     if (puzzle_.rewardLayerReady) puzzle_.rewardLayerReady();
 }
 

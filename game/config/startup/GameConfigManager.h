@@ -2,7 +2,11 @@
 // loader, gives the first configuration to the ad manager and enables the
 // title screen, and decides when the cash-reward system starts: at once for
 // an old player, else after the organic-install checks (attribution,
-// install referrer) allow it. It calls into the ads, the reward managers,
+// install referrer) allow it: the overseas cash-out manager, or with the
+// economy switch on "domestic" the red-envelope manager instead (the same
+// reward configuration and a new game listener either way). Both
+// economies have the reminders (NotificationManager), made here once. It
+// calls into the ads, the reward managers,
 // the trackers, the referrer bridge and the transport, above all of them,
 // and reaches the puzzle above it only through the hooks GameManager hands
 // in when it starts it.
@@ -35,6 +39,14 @@ public:
     static void SetRemoteConfigEnabled(bool enabled);
     // `pattern` with its origin replaced by `base` (both http(s) addresses).
     static std::string WithServer(const std::string& pattern, const std::string& base);
+
+    // The cash economy of this run: the game's --economy ("" keeps the app
+    // configuration's `economy`); a name that is neither is logged and
+    // taken as overseas.
+    enum class Economy { Overseas, Domestic };
+    static void SetEconomy(std::string name);
+    static Economy CurrentEconomy();
+    static bool IsDomestic() { return CurrentEconomy() == Economy::Domestic; }
 
     // Once per run; a second call is ignored.
     void Init(PuzzleHooks puzzle);

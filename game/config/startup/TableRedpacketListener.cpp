@@ -1,21 +1,27 @@
 #include "game/config/startup/TableRedpacketListener.h"
 
-#include "engine/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/ads/AdShowListener.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/GameConfig.h"
+#include "game/rewards/domestic/RedEnvelopeManager.h"
+#include "game/tracking/DataTrackingManager.h"
 
 using engine::PlayerPrefs;
 
 void TableRedpacketListener::onOpen() {
-    // The envelope itself opens with the domestic reward flow, which this
-    // build does not start.
+    auto open = [] {
+        if (vesk::RedEnvelopeManager::IsInstantiated()) vesk::RedEnvelopeManager::Instance()->OpenRedPacket();
+    };
+    // The first envelope needs no video; with none to show, the ad front
+    // says so and nothing opens.
     if (PlayerPrefs::HasKey("First_Red_Open")) {
-        if (puzzle_.showRewardVideo) puzzle_.showRewardVideo("OpenRed", nullptr, true, nullptr);
+        if (puzzle_.showRewardVideo)
+            puzzle_.showRewardVideo("OpenRed", [open](VeskGames::ad::AdInfo*) { open(); }, true, nullptr);
         return;
     }
     PlayerPrefs::SetInt("First_Red_Open", 1);
+    open();
 }
 
 void TableRedpacketListener::onInitSuccess(vesk::GCLogin*) {
@@ -23,10 +29,7 @@ void TableRedpacketListener::onInitSuccess(vesk::GCLogin*) {
     if (puzzle_.enableTitle) puzzle_.enableTitle();
 }
 
-void TableRedpacketListener::onRedPacketOpenCount() {
-    // The tracking manager's registration event joins with the trackers.
-    engine::Log::Info("TableRedpacketListener.onRedPacketOpenCount");
-}
+void TableRedpacketListener::onRedPacketOpenCount() { VeskGames::Tracking::DataTrackingManager::Instance()->trackingRegister(); }
 
 void TableRedpacketListener::onRedPacketCloseCount() {
     if (puzzle_.showInterstitial) puzzle_.showInterstitial("CloseRedPacket", nullptr);

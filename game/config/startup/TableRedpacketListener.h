@@ -1,9 +1,9 @@
 // The game's side of the cash-reward managers (RedPacketListener): ads
-// through the puzzle's ad front, the title screen once the reward login
-// succeeds, the idle timer after the level-pass window, the level and the
-// sound switch. What it does to the puzzle goes through the hooks the
-// puzzle handed to the start-up gate. The envelope flow's own calls join
-// with that flow.
+// through the puzzle's ad front, the envelope opened after its video (the
+// first one at once), the title screen once the reward login succeeds, the
+// idle timer after the level-pass window and after an envelope refused,
+// the registration event, the level and the sound switch. What it does to
+// the puzzle goes through the hooks the puzzle handed to the start-up gate.
 #pragma once
 
 #include "game/config/startup/PuzzleHooks.h"

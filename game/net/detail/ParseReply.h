@@ -1,7 +1,9 @@
 // The strict reading of a reply body: JSON members onto the fields of the
 // same names (unknown ones ignored, absent or null ones left alone), and
 // any member of the wrong type or beyond its field's range refuses the
-// whole reply rather than leaving a field quietly at its default.
+// whole reply rather than leaving a field quietly at its default. A reply
+// class that must tell an absent member from a zero one reads the body
+// once more in its AfterRead(json).
 #pragma once
 #include <memory>
 #include <string>
@@ -34,6 +36,7 @@ std::unique_ptr<GCBase> ParseReply(std::string_view text, std::string& error) {
         error = reader.FirstProblem();
         return nullptr;
     }
+    if constexpr (requires(T& r) { r.AfterRead(j); }) reply->AfterRead(j);
     return reply;
 }
 

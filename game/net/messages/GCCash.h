@@ -7,6 +7,7 @@
 
 #include "engine/json/JsonMapping.h"
 #include "game/net/GCBase.h"
+#include "game/net/detail/Present.h"
 
 namespace vesk {
 
@@ -16,8 +17,11 @@ class GCCash : public GCBase {
 public:
     float redMoney = 0;
     float sumCash = 0;
+    bool hasSumCash = false;  // the reply carried it (not a member)
     bool hasRedPacket = false;
     bool isIndulge = false;
+
+    void AfterRead(const nlohmann::json& j) { hasSumCash = detail::Present(j, "sumCash"); }
 
     ENGINE_JSON_FIELDS(GCCash, redMoney, sumCash, hasRedPacket, isIndulge)
 };

@@ -12,6 +12,7 @@
 
 #include "game/frame/events/FEvent.h"
 #include "game/net/GCBase.h"
+#include "game/net/detail/Present.h"
 #include "game/net/messages/b/BTurnTableExtra.h"
 #include "game/net/messages/b/LoopDownModel.h"
 
@@ -24,6 +25,7 @@ public:
     int id = 0;
     bool hasRedPacket = false;
     double sumCash = 0;
+    bool hasSumCash = false;  // the reply carried it (not a member)
     int surplusTurntableNum = 0;
     int surplusBubbleCount = 0;
     int cashLimit = 0;
@@ -50,6 +52,8 @@ public:
     std::vector<int> GoldList() const;
     static std::vector<LoopDownModel> getCountDown(const std::string& data);
     static std::vector<BTurnTableExtra> GetTurnTableExtras(const std::string& data);
+
+    void AfterRead(const nlohmann::json& j) { hasSumCash = detail::Present(j, "sumCash"); }
 
     ENGINE_JSON_FIELDS(GCLogin, id, hasRedPacket, sumCash, surplusTurntableNum, surplusBubbleCount, cashLimit,
                        currentGold, goldList, bMaxTurntableNum, phoneDuration, countDownList, turntableExtraList, time,

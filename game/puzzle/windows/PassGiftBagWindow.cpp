@@ -21,6 +21,7 @@
 #include "game/puzzle/PuzzleTips.h"
 #include "game/puzzle/sound/SoundMan.h"
 #include "game/rewards/Abroad2RedMoveManager.h"
+#include "game/net/CGBase.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 
 ENGINE_REGISTER_COMPONENT_DERIVED(PassGiftBagWindow, UIWindowBase, percent, target, coin, ad, len, light, top,
@@ -159,7 +160,8 @@ void PassGiftBagWindow::ReceiveReward(vesk::GCBase* reply) {
     }
     videoEarned_ = false;
     Abroad2Manager* abroad = Abroad2Manager::Instance();
-    const int gained = answer->currentGold - abroad->gcLogin.currentGold;
+    // The gold kept for either economy's manager.
+    const int gained = answer->currentGold - vesk::CGBase::GetPlayerGold();
     abroad->currType = _rewardType;
     if (answer->bonusNum <= 0 && gained <= 0) {
         // The server has paid every gift up to these passed levels already

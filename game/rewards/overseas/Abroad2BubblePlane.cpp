@@ -1,17 +1,13 @@
 #include "game/rewards/overseas/Abroad2BubblePlane.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/ComponentRegistry.h"
-#include "engine/Random.h"
 #include "engine/Time.h"
-#include "engine/tween/DOTween.h"
 #include "game/frame/uiframework/GameUIManager.h"
+#include "game/rewards/BubbleDrift.h"
 #include "game/rewards/overseas/Abroad2BubbleWindow.h"
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/rewards/overseas/Abroad2Ui.h"
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 
 ENGINE_REGISTER_COMPONENT(Abroad2BubblePlane, mainBtn, moveBox, scaleCurve, scaleDuration, scaleSize, bubbleRadius,
                           moveSpeed);
@@ -31,19 +27,11 @@ void Abroad2BubblePlane::OnDestroy() {
 
 void Abroad2BubblePlane::Start() {
     if (only_.get() != this || !mainBtn) return;
-    engine::Transform* bubble = mainBtn->transform();
-    bubble->localScale = {1 + scaleSize, 1 - scaleSize, 1};
-    engine::Tween pulse = engine::DOScale(bubble, {1 - scaleSize, 1 + scaleSize, 1}, scaleDuration)
-                              .SetLoops(-1, engine::LoopType::Yoyo)
-                              .SetLink(this);
-    if (!scaleCurve.keys.empty()) pulse.SetEase(scaleCurve);
-    else pulse.SetEase(engine::Ease::InOutQuad);
+    rewards::StartBubblePulse(mainBtn->transform(), scaleSize, scaleDuration, scaleCurve, this);
     const engine::Vector2 area = moveBox ? moveBox->rectSize() : engine::Vector2{};
     borderMin = {-area.x / 2 + bubbleRadius, -area.y / 2 + bubbleRadius};
     borderMax = {area.x / 2 - bubbleRadius, area.y / 2 - bubbleRadius};
-    const engine::Vector2 dir{engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f)};
-    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-    moveDir = len > 0 ? engine::Vector2{dir.x / len, dir.y / len} : engine::Vector2{1, 0};
+    moveDir = rewards::RandomDirection();
     abroad2::OnClick(mainBtn.get(), [this] { Tap(); });
     Show(false);
 }
@@ -81,16 +69,7 @@ void Abroad2BubblePlane::Update() {
     }
     engine::Transform* t = mainBtn->transform();
     engine::Vector2 p = t->anchoredPosition;
-    p.x += moveDir.x * moveSpeed * dt;
-    p.y += moveDir.y * moveSpeed * dt;
-    if (p.x < borderMin.x || p.x > borderMax.x) {
-        p.x = std::clamp(p.x, borderMin.x, std::max(borderMin.x, borderMax.x));
-        moveDir.x = -moveDir.x;
-    }
-    if (p.y < borderMin.y || p.y > borderMax.y) {
-        p.y = std::clamp(p.y, borderMin.y, std::max(borderMin.y, borderMax.y));
-        moveDir.y = -moveDir.y;
-    }
+    rewards::Drift(p, moveDir, borderMin, borderMax, moveSpeed, dt);
     t->anchoredPosition = p;
 }
 

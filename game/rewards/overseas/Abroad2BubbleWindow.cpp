@@ -13,7 +13,7 @@
 #include "game/rewards/overseas/Abroad2Manager.h"
 #include "game/rewards/overseas/Abroad2Text.h"
 #include "game/rewards/overseas/Abroad2Ui.h"
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 
 ENGINE_REGISTER_COMPONENT_DERIVED_AS("Abroad2BubbleCtrl", Abroad2BubbleCtrl, "vesk.uiframework.UICtrlBase", closeBtn,
                                      itemList, slider, sliderValue, extraIcon);

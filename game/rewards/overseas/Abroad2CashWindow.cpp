@@ -14,7 +14,7 @@
 #include "game/rewards/overseas/Abroad2RedTextConstant.h"
 #include "game/rewards/overseas/Abroad2Text.h"
 #include "game/rewards/overseas/Abroad2Ui.h"
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 
 ENGINE_REGISTER_COMPONENT_DERIVED_AS("Abroad2CashCtrl", Abroad2CashCtrl, "vesk.uiframework.UICtrlBase", orderNum, icon,
                                      adObj, adBar, adText, timeObj, timeText, stepPanels, stepTexts, failPanel, failText,

@@ -10,7 +10,7 @@
 #include "game/rewards/overseas/Abroad2MoneyCashWindow.h"
 #include "game/rewards/overseas/Abroad2Text.h"
 #include "game/rewards/overseas/Abroad2Ui.h"
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 
 using vesk::uiframework::GameUIManager;
 

@@ -19,7 +19,6 @@
 #include "game/frame/TipsManager.h"
 #include "game/frame/uiframework/GameUIManager.h"
 #include "game/frame/uiframework/ResourcesMgr.h"
-#include "game/frame/uiframework/WindowRegistry.h"
 #include "game/i18n/LanguageLocalizationManager.h"
 #include "game/net/FakerPackName.h"
 #include "game/net/MessagePump.h"
@@ -35,17 +34,22 @@
 #include "game/net/messages/b/GCReceiveReward.h"
 #include "game/rewards/Abroad2RedMoveManager.h"
 #include "game/rewards/LoginDeviceRecord.h"
+#include "game/rewards/NotificationManager.h"
 #include "game/rewards/overseas/Abroad2AutoWindow.h"
 #include "game/rewards/overseas/Abroad2BubblePlane.h"
 #include "game/rewards/overseas/Abroad2BubbleWindow.h"
 #include "game/rewards/overseas/Abroad2CashOrderWindow.h"
 #include "game/rewards/overseas/Abroad2CashWindow.h"
+#include "game/rewards/overseas/Abroad2CoinPlane.h"
 #include "game/rewards/overseas/Abroad2GetCoinWindow.h"
 #include "game/rewards/overseas/Abroad2GetMoneyWindow.h"
+#include "game/rewards/overseas/Abroad2MoneyPlane.h"
+#include "game/rewards/overseas/Abroad2PhoneOrderWindow.h"
+#include "game/rewards/overseas/Abroad2PhoneWindow.h"
 #include "game/rewards/overseas/Abroad2TrueCashOrderWindow.h"
 #include "game/rewards/overseas/CoinCashItem.h"
 #include "game/rewards/overseas/MoneyCashItem.h"
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 #include "game/rewards/overseas/Abroad2Text.h"
 
 ENGINE_REGISTER_COMPONENT(Abroad2Manager, countryIconSprites, countryCashBgSprites, bubbleIcons, coinIcons, toggleBgs,
@@ -93,6 +97,14 @@ engine::ui::SpritePtr ByIndex(const std::vector<engine::ui::SpritePtr>& list, in
     return list[size_t(index)];
 }
 
+// The button of the last panel listed that still lives.
+template <class Plane>
+engine::Transform* FlyInTarget(const std::vector<engine::Ref<Plane>>& planes) {
+    for (auto it = planes.rbegin(); it != planes.rend(); ++it)
+        if (Plane* p = it->get()) return p->showBtn ? p->showBtn->transform() : p->transform();
+    return nullptr;
+}
+
 bool UsableMoney(double money) { return std::isfinite(money) && money >= 0 && money <= kMaxMoney; }
 
 }  // namespace
@@ -124,6 +136,16 @@ void Abroad2Manager::AwakeValidly() {
     vesk::GCLogin::startFlyIn = [self](bool gold) {
         if (self) self->FlyInStarted(gold);
     };
+    Abroad2RedMoveManager::links.target = [](AbroadMoveType type) -> engine::Transform* {
+        return type == AbroadMoveType::Gold ? FlyInTarget(Abroad2CoinPlane::InstanceList)
+                                            : FlyInTarget(Abroad2MoneyPlane::InstanceList);
+    };
+    Abroad2RedMoveManager::links.money = [self] {
+        return self ? self->getMoneyIconInCountriesByLanguage() : engine::ui::SpritePtr();
+    };
+    Abroad2RedMoveManager::links.landed = [] {
+        RedPacketSoundManager::Instance().PlaySound(RedPacketSoundManager::getDiamondReward);
+    };
     GCBCash::receiveCashMsg = [self](vesk::GCBase* reply) {
         auto* cash = dynamic_cast<GCBCash*>(reply);
         if (!cash) engine::Log::Error("GCBCash.receiveCashMsg: not a GCBCash");
@@ -149,7 +171,7 @@ void Abroad2Manager::loadConfig(const vesk::RedPacketConfig& config, std::shared
     redPacketListener = std::move(listener);
     redPacketConfig = config;
     debugOn = config.debugOn;
-    // The local notifications come with their own manager; nothing to pass yet.
+    if (NotificationManager::Exists()) NotificationManager::Instance()->Init(config);
     StartServer(config.redPacketServerUrl.value_or(std::vector<std::string>{}));
 }
 
@@ -157,6 +179,8 @@ void Abroad2Manager::StartServer(const std::vector<std::string>& serverUrls) {
     if (isInit) return;
     vesk::NetworkManager::Init(this);
     isInit = true;
+    RedPacketSoundManager::Instance().SetMuteSwitch(
+        [] { return redPacketListener && redPacketListener->isGameSoundMute(); });
     if (serverUrls.empty())
         engine::Log::Error("Abroad2Manager: no server address (redPacketServerUrl is empty)");
     else
@@ -291,7 +315,11 @@ void Abroad2Manager::receiveLoginMsg(vesk::GCBase* reply) {
     // 1
     gcLogin = *login;
     vesk::CGBase::UserId(login->id);
-    surplusTurntableNum = login->surplusTurntableNum;
+    if (login->bMaxTurntableNum < 0) {
+        engine::Log::Error(engine::Concat("Abroad2Manager login: a table of ", login->bMaxTurntableNum, " spins"));
+        gcLogin.bMaxTurntableNum = 0;
+    }
+    surplusTurntableNum = CheckedSpins(login->surplusTurntableNum, "Abroad2Manager login");
     engine::Log::Info(engine::Concat("Abroad2Manager login, id ", login->id));
     rewardADCount = PlayerPrefs::GetInt("REWARD_AD_COUNT", 0);
     // 2
@@ -358,12 +386,45 @@ void Abroad2Manager::receiveLoginMsg(vesk::GCBase* reply) {
     }
 }
 
-void Abroad2Manager::sendTurnTableMsg() {
+void Abroad2Manager::sendTurnTableMsg(std::function<void(const vesk::GCMessage::B::GCTurnTable&)> onReply,
+                                      std::function<void()> onFail) {
     engine::Ref<Abroad2Manager> self = this;
-    vesk::CGMessage::B::CGTurnTable().SendBMessage(5000).AddBMessageEvent([self](vesk::GCBase* reply) {
-        auto* spin = dynamic_cast<vesk::GCMessage::B::GCTurnTable*>(reply);
-        if (self && spin) self->gcTurnTable = *spin;
-    });
+    vesk::CGMessage::B::CGTurnTable()
+        .SendBMessage(5000)
+        .AddBMessageEvent([self, onReply, onFail](vesk::GCBase* reply) {
+            auto* spin = dynamic_cast<vesk::GCMessage::B::GCTurnTable*>(reply);
+            if (!self || !spin) {
+                if (onFail) onFail();
+                return;
+            }
+            self->gcTurnTable = *spin;
+            self->surplusTurntableNum = self->CheckedSpins(spin->surplusTurntableNum, "GCTurnTable");
+            if (onReply) onReply(*spin);
+        })
+        .AddErrorAction(onFail);
+}
+
+int Abroad2Manager::CheckedSpins(int reported, const char* where) const {
+    const int table = std::max(0, gcLogin.bMaxTurntableNum);
+    if (reported >= 0 && reported <= table) return reported;
+    engine::Log::Error(engine::Concat(where, ": ", reported, " spins left of ", gcLogin.bMaxTurntableNum));
+    return std::clamp(reported, 0, table);
+}
+
+bool Abroad2Manager::IsPhoneOfferOver() const {
+    const std::string last = PlayerPrefs::GetString("NEW_USER_PHONE_TIME", "");
+    const std::string first = PlayerPrefs::GetString("NEW_USER_CREATE_TIME", "");
+    auto day = [](const std::string& d) {
+        return d.size() == 8 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!day(last) || !day(first)) {
+        engine::Log::Warning(engine::Concat("Abroad2Manager: the phone offer's days are unknown (\"", first, "\", \"",
+                                            last, "\"); it counts as ended"));
+        return true;
+    }
+    // The login's server time; the device's clock when the login told none.
+    const int64_t now = gcLogin.updateTime > 0 ? gcLogin.updateTime : engine::WallClock::NowMilliseconds();
+    return formatTime(GetDateTime(now)) >= last;
 }
 
 // --- orders ---
@@ -558,15 +619,18 @@ void Abroad2Manager::ReceiveCash(const GCBCash& reply) {
             break;
         case int(CashType::PhoneNext):
         case int(CashType::PhoneDetail):
+            if (order && order->type != int(LoopDownType::Phone) && order->type != int(LoopDownType::PhoneFail)) {
+                engine::Log::Error(engine::Concat("GCBCash: a phone reply with an order of type ", order->type, " left out"));
+                order.reset();
+            }
             if (order) {
+                // A queue place below the first is none: the last one stays.
+                if (reply.draw_phone_ranking >= 1) phoneRanking = reply.draw_phone_ranking;
+                else if (order->id == 2)
+                    engine::Log::Error(engine::Concat("GCBCash: phone ranking ", reply.draw_phone_ranking, " left out"));
                 setPhoneModel(*order);
-                phoneRanking = reply.draw_phone_ranking;
-                // The phone windows come with the phone prize.
-                using vesk::uiframework::WindowRegistry;
-                if (reply.operateType == int(CashType::PhoneNext) && WindowRegistry::Find("Abroad2PhoneOrderWindow"))
-                    ui->CloseUI(*WindowRegistry::Find("Abroad2PhoneOrderWindow")->info);
-                if (const auto* phone = WindowRegistry::Find("Abroad2PhoneWindow"); phone && !ui->GetUI(*phone->info))
-                    ui->OpenUI(*phone->info);
+                if (reply.operateType == int(CashType::PhoneNext)) ui->CloseUI<Abroad2PhoneOrderWindow>();
+                if (!ui->GetUI<Abroad2PhoneWindow>()) ui->OpenUI<Abroad2PhoneWindow>();
             }
             InitPhoneDownTime();
             break;
@@ -625,6 +689,7 @@ void Abroad2Manager::ReceiveReward(const GCReceiveReward& reply) {
         setTurnExtraModel(*reply.ExtraReward);
     }
     if (flyInsPending_ == 0) redMoveEndEevent.BroadCastEvent();
+    rewardReplyEvent.BroadCastEvent();
 }
 
 void Abroad2Manager::FlyInStarted(bool gold) {

@@ -86,6 +86,9 @@ public:
     // the buttons that sent it work again. Its argument is the CashType
     // asked for.
     static inline FEvent<int> cashReplyEvent;
+    // After every "/b/receive/reward" reply has been applied, and when a
+    // claim that asked for it fails.
+    static inline FEvent<> rewardReplyEvent;
 
     // Start-up.
     std::optional<vesk::RedPacketConfig> redPacketConfig;
@@ -172,7 +175,16 @@ public:
     // Type 4 (countries) once per run; the others at most once in 3 s.
     // False when the request was not sent.
     bool SendInitModelMsg(int type);
-    void sendTurnTableMsg();
+    // A spin: the reply is kept in `gcTurnTable`, its spins left taken, and
+    // handed to `onReply`; `onFail` runs when the request fails (a notice
+    // such as no spins left among them).
+    void sendTurnTableMsg(std::function<void(const vesk::GCMessage::B::GCTurnTable&)> onReply = nullptr,
+                          std::function<void()> onFail = nullptr);
+    // Spins left as the server reports them, within 0 and the table's spins.
+    int CheckedSpins(int reported, const char* where) const;
+    // The phone offer's last day has come (the login's day on or after
+    // "NEW_USER_PHONE_TIME"), or its days are unknown.
+    bool IsPhoneOfferOver() const;
 
     // The level-pass reward: the money claim window for `unclaimedRed`;
     // `closeAction` runs when it closes (by claim or by close), at once when

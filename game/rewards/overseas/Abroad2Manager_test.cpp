@@ -26,7 +26,7 @@
 #include "game/rewards/overseas/Abroad2GetMoneyWindow.h"
 #include "game/rewards/overseas/Abroad2Text.h"
 #include "game/rewards/overseas/Abroad2TrueCashOrderWindow.h"
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 #include "tests/support/Abroad2Test.h"
 
 using engine::PlayerPrefs;
@@ -502,7 +502,8 @@ TEST_F(Abroad2ManagerTest, CountryArtFallsBackToTheFirstSprite) {
 TEST_F(Abroad2ManagerTest, SoundsPlayOnAPoolAndHeedTheSoundSwitch) {
     engine::Resources::AddSearchRoot(MORVELITH_GENERATED_DIR);
     auto& audio = engine::NullAudioBackend::Install();
-    Abroad2Manager::redPacketListener = listener;
+    Start(Catalogue());  // hands the sound manager its mute switch
+    audio.ClearCalls();
     RedPacketSoundManager::Click();
     RedPacketSoundManager::Instance().PlaySound(RedPacketSoundManager::redComing, 1);
     EXPECT_EQ(audio.played(), (std::vector<std::string>{"Sounds/clickButton", "Sounds/redComing"}));

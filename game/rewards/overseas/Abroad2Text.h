@@ -1,31 +1,18 @@
-// Texts of the overseas windows: the reward table's keys, "{0}" arguments,
-// the toast, and money as the player's country writes it. Numbers are
-// formatted and parsed in the "C" locale whatever the device's is.
+// Texts of the overseas windows: the shared reward texts (RewardText.h)
+// under the names the overseas code uses.
 #pragma once
-#include <cstddef>
-#include <string>
-#include <vector>
+#include "game/rewards/RewardText.h"
 
 namespace abroad2 {
 
-// The reward table's text of `key` (its "\n" as line breaks).
-std::string Text(const std::string& key);
-// `key`'s text with "{0}", "{1}", ... replaced by `args`.
-std::string Text(const std::string& key, const std::vector<std::string>& args);
-// The one-line toast; texts from the server show as they are.
-void ShowTip(const std::string& text);
-
-// "0" (whole units, `parities`) or "0.00". Halves round away from zero.
-std::string Money(double value, bool parities);
-std::string Whole(double value);
-// Characters of UTF-8 text, and its first `max` characters.
-size_t CharCount(const std::string& text);
-std::string CutChars(const std::string& text, size_t max);
-
-// A payee field as the player typed it: trimmed; at most kMaxInputChars
-// characters and no control characters, else refused.
-constexpr size_t kMaxInputChars = 64;
-enum class Input { Empty, Ok, Refused };
-Input CleanInput(const std::string& typed, std::string& out);
+using rewards::CharCount;
+using rewards::CleanInput;
+using rewards::CutChars;
+using rewards::Input;
+using rewards::kMaxInputChars;
+using rewards::Money;
+using rewards::ShowTip;
+using rewards::Text;
+using rewards::Whole;
 
 }  // namespace abroad2

@@ -1,24 +1,15 @@
-// What the overseas windows share: buttons that click as they all do, the
-// count-up of the balance panels and safe setters for optional controls.
+// What the overseas windows share: the shared reward controls (RewardUi.h)
+// under the names the overseas code uses, and the count-up of the balance
+// panels.
 #pragma once
-#include <functional>
-#include <string>
-
-#include "engine/GameObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "game/rewards/RewardUi.h"
 
 namespace abroad2 {
 
-// The click sound, then `action`.
-void OnClick(engine::ui::Button* button, std::function<void()> action);
-void SetText(engine::ui::Text* text, const std::string& value);
-void SetActive(engine::GameObject* go, bool active);
-template <class C>
-void SetActive(C* component, bool active) {
-    if (component) SetActive(component->gameObject(), active);
-}
-void SetInteractable(engine::ui::Button* button, bool on);
+using rewards::OnClick;
+using rewards::SetActive;
+using rewards::SetInteractable;
+using rewards::SetText;
 
 // A panel counting from what it shows to a new balance in 1.5 s.
 struct CountUp {

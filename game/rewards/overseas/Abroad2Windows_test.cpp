@@ -478,8 +478,8 @@ TEST_F(Abroad2WindowsTest, TheOverlayCountsItsBalancesUpAndLetsTheBackKeyPass) {
     ASSERT_TRUE(FramesUntil([&] { return ui()->GetUI<Abroad2AutoWindow>() != nullptr; }));
     auto overlay = ui()->GetUI<Abroad2AutoWindow>();
     Abroad2AutoCtrl* v = overlay->view();
-    EXPECT_FALSE(Shown(v->phoneEntry));
-    EXPECT_FALSE(Shown(v->wheelEntry));
+    EXPECT_FALSE(Shown(v->phonePlane)) << "no phone order";
+    EXPECT_TRUE(Shown(v->turnPlane));
     EXPECT_FALSE(v->bubblePlane->isShowing());
     EXPECT_EQ(Text(v->coinPlane->moneyNum.get()), "100");
     EXPECT_EQ(Text(v->moneyPlane->moneyNum.get()), "$0.00");

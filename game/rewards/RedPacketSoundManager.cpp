@@ -1,11 +1,19 @@
-#include "game/rewards/overseas/RedPacketSoundManager.h"
+#include "game/rewards/RedPacketSoundManager.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
-#include "game/rewards/overseas/Abroad2Manager.h"
+
+namespace {
+RedPacketSoundManager* manager = nullptr;
+// A new engine (a test) starts without the last run's switch.
+const bool resetHook = engine::Engine::AddResetHook([] {
+    if (manager) manager->SetMuteSwitch(nullptr);
+});
+}  // namespace
 
 RedPacketSoundManager& RedPacketSoundManager::Instance() {
-    static RedPacketSoundManager* manager = new RedPacketSoundManager();  // lives for the run
+    if (!manager) manager = new RedPacketSoundManager();  // lives for the run
     return *manager;
 }
 
@@ -13,6 +21,7 @@ engine::GameObject* RedPacketSoundManager::Holder() {
     if (!holder_) {
         // A reset of the engine took the old one (and its clips' sources).
         clips_.clear();
+        sources_.clear();
         holder_ = engine::GameObject::Create("RedPacketSoundManager");
         engine::DontDestroyOnLoad(holder_.get());
     }
@@ -27,10 +36,15 @@ void RedPacketSoundManager::PlaySound(const std::string& soundName, float volume
         engine::Log::Error("音频未找到" + soundName);
         return;
     }
+    // Kept apart from the holder's component list, so a sound played every
+    // few frames (the wheel's) makes no list of its own.
     engine::AudioSource* idle = nullptr;
-    for (engine::AudioSource* s : holder->GetComponents<engine::AudioSource>())
-        if (!s->isPlaying() && s->oneShotCount() == 0) idle = s;  // the last idle one
-    if (!idle) idle = holder->AddComponent<engine::AudioSource>();
-    idle->mute = Abroad2Manager::redPacketListener && Abroad2Manager::redPacketListener->isGameSoundMute();
+    for (auto& s : sources_)
+        if (s && !s->isPlaying() && s->oneShotCount() == 0) idle = s.get();  // the last idle one
+    if (!idle) {
+        idle = holder->AddComponent<engine::AudioSource>();
+        sources_.push_back(idle);
+    }
+    idle->mute = isMuted_ && isMuted_();
     idle->PlayOneShot(it->second, volume);
 }

@@ -1,4 +1,4 @@
-#include "game/rewards/overseas/Abroad2Text.h"
+#include "game/rewards/RewardText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include "game/frame/TipsManager.h"
 #include "game/i18n/LanguageLocalizationManager.h"
 
-namespace abroad2 {
+namespace rewards {
 
 namespace {
 
@@ -46,6 +46,14 @@ std::string Money(double value, bool parities) { return Fixed(value, parities ? 
 
 std::string Whole(double value) { return Fixed(value, 0); }
 
+std::string Shortest(double value) {
+    if (!std::isfinite(value)) return "0";
+    if (value == 0) value = 0;  // no "-0"
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
 size_t CharCount(const std::string& text) {
     size_t n = 0;
     for (size_t i = 0; i < text.size(); i += SequenceLength(static_cast<unsigned char>(text[i]))) ++n;
@@ -61,14 +69,14 @@ std::string CutChars(const std::string& text, size_t max) {
     return text.substr(0, std::min(i, text.size()));
 }
 
-Input CleanInput(const std::string& typed, std::string& out) {
+Input CleanInput(const std::string& typed, std::string& out, size_t maxChars) {
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
     size_t b = 0, e = typed.size();
     while (b < e && space(typed[b])) ++b;
     while (e > b && space(typed[e - 1])) --e;
     out = typed.substr(b, e - b);
     if (out.empty()) return Input::Empty;
-    if (CharCount(out) > kMaxInputChars) return Input::Refused;
+    if (CharCount(out) > maxChars) return Input::Refused;
     for (size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
         if (c < 0x20 || c == 0x7F) return Input::Refused;
@@ -78,4 +86,4 @@ Input CleanInput(const std::string& typed, std::string& out) {
     return Input::Ok;
 }
 
-}  // namespace abroad2
+}  // namespace rewards
