@@ -89,7 +89,10 @@ MORVELITH_FUZZ_TARGET(replies) {
     CGBCash::sendStatic(CashType::Cash, "fuzz@example.com", 1, "", "Fuzz", "12345678910", [] {});
     CGBPayment::sendStatic(1, Pay{}, [] {});
     CGReceiveReward::sendStaticMsg(RewardType::Cash, 1, [] {});
-    vesk::RedEnvelopeManager::Instance()->Init({"https://127.0.0.1:9"});
+    vesk::RedPacketConfig domestic;
+    domestic.isOpenRedEnvelope = true;
+    domestic.redPacketServerUrl = std::vector<std::string>{"https://127.0.0.1:9"};
+    vesk::RedEnvelopeManager::Instance()->Init(domestic, listener);
     Frame(*listener);  // the refusals of the requests above
 
     const auto classes = vesk::ReplyRegistry::All();
