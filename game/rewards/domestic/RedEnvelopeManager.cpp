@@ -162,7 +162,8 @@ void RedEnvelopeManager::Awake() {
         {cashRecordClose.get(), &RedEnvelopeManager::CloseCashRecord},
         {winnersBtn.get(), &RedEnvelopeManager::OpenWinners},
     };
-    for (auto [button, handler] : buttons) rewards::OnClick(button, [this, handler] { (this->*handler)(); });
+    for (const auto& entry : buttons)
+        rewards::OnClick(entry.first, [this, handler = entry.second] { (this->*handler)(); });
 
     engine::Ref<RedEnvelopeManager> self = this;
     backKey_ = BackKey::Hook(kBackKeyOrder, [self] { return self && self->BackPressed(); });
