@@ -8,32 +8,17 @@
 #include <numeric>
 #include <regex>
 
-#include "server/GameService.h"
-#include "server/tests/support/ServerProcess.h"
-#include "server/tests/support/TestPostgres.h"
+#include "server/tests/support/ServiceTest.h"
 
 namespace morvelith::server {
 namespace {
 
 using nlohmann::json;
 
-class DomesticTest : public ::testing::TestWithParam<std::string> {
+class DomesticTest : public testing::ServiceTest {
 protected:
-    void SetUp() override {
-        rules_ = ServerRules::FromFile(MORVELITH_SERVER_DEFAULT_RULES);
-        rules_.limits.dailyMoneyBase = rules_.limits.dailyGold = LimitRules::kNoCap;
-        if (GetParam() == "postgresql") {
-            MORVELITH_REQUIRE_POSTGRES();
-            db_ = std::make_unique<testing::TestDatabase>();
-            store_ = Store::Open(db_->Url());
-        } else {
-            store_ = Store::Open((dir_.Path() / "store.sqlite").string());
-        }
-        service_ = std::make_unique<GameService>(*store_, rules_, clock_);
-    }
-
     ServiceReply Raw(const std::string& path, const json& body, const std::string& device = "dev-A") {
-        return service_->HandlePost({path, body.dump(), device, "com.morvelith.game", "127.0.0.1"});
+        return ServiceTest::Raw(path, body.dump(), device);
     }
     // A reply the game parses; a notice fails the test.
     json Post(const std::string& path, const json& body, const std::string& device = "dev-A") {
@@ -42,34 +27,16 @@ protected:
         return json::parse(r.body, nullptr, false);
     }
     json Login(const std::string& device = "dev-A") { return Post("/login/v2", {{"userID", 0}}, device); }
-    PlayerRecord Record(int64_t id) {
-        PlayerRecord p;
-        store_->Transact([&](StoreSession& s) { p = *s.FindPlayerById(id, false); });
-        return p;
-    }
     void Give(int64_t id, int64_t cash, int64_t gold) {
         PlayerRecord p = Record(id);
         p.cash = cash;
         p.gold = gold;
         store_->Transact([&](StoreSession& s) { s.SavePlayer(p); });
     }
-    SqlRows Rows(const std::string& sql) {
-        SqlRows rows;
-        store_->Transact([&](StoreSession& s) { rows = s.Query(sql); });
-        return rows;
-    }
     static json Withdrawal(double cashNum, const std::string& phone = "13800138000", const std::string& account = "pay@example.cn",
                            const std::string& name = "李雷") {
         return {{"userID", 1}, {"cashNum", cashNum}, {"aliPayAccount", account}, {"phoneNumber", phone}, {"realName", name}};
     }
-    static int64_t Minor(const json& v) { return std::llround(v.get<double>() * 100); }
-
-    testing::TempDir dir_;
-    std::unique_ptr<testing::TestDatabase> db_;
-    ServerRules rules_;
-    ServerClock clock_;
-    std::unique_ptr<Store> store_;
-    std::unique_ptr<GameService> service_;
 };
 
 TEST_P(DomesticTest, AnEnvelopeIsDueAnIntervalAfterTheLastPaymentAndPaidOnce) {
@@ -104,7 +71,7 @@ TEST_P(DomesticTest, RefusalsAnswerANoticeOrATipAndChangeNothing) {
     Post("/cash/v2", {{"userID", 1}});  // no envelope due after it
     Give(1, 15'000, 999'999);            // 150.00, just short of the gold withdrawal
     const PlayerRecord before = Record(1);
-    const SqlRows state = Rows("SELECT * FROM domestic_players ORDER BY player_id");
+    const SqlRows state = Query("SELECT * FROM domestic_players ORDER BY player_id");
 
     auto tip = [](const std::string& text) {
         return nlohmann::ordered_json{{"isCash", false}, {"surplusCash", 150.0}, {"TIP", text}}.dump();
@@ -164,10 +131,10 @@ TEST_P(DomesticTest, RefusalsAnswerANoticeOrATipAndChangeNothing) {
         EXPECT_EQ(r.body, c.answer) << c.path << " " << c.body;
     }
     EXPECT_EQ(Record(1), before);
-    SqlRows now = Rows("SELECT * FROM domestic_players ORDER BY player_id");
+    SqlRows now = Query("SELECT * FROM domestic_players ORDER BY player_id");
     ASSERT_EQ(now.size(), state.size());
     for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i].values, state[i].values) << i;
-    EXPECT_TRUE(Rows("SELECT id FROM domestic_withdrawals").empty());
+    EXPECT_TRUE(Query("SELECT id FROM domestic_withdrawals").empty());
     EXPECT_EQ(Post("/cash/record/v2", {{"userID", 1}}), json({{"uuid", ""}, {"cashNum", 0}, {"createTime", ""}}));
 }
 
@@ -197,7 +164,7 @@ TEST_P(DomesticTest, AWithdrawalIsDeductedOnceAndKeptWithItsFormNeverLogged) {
     EXPECT_NE(tier["uuid"], uuid);
     EXPECT_EQ(Post("/cash/trigger/v2", Withdrawal(100, "12345678910"))["TIP"], "balance too low for this withdrawal");
 
-    SqlRows kept = Rows("SELECT kind, cash_num, cost, account, phone, real_name, created_ms FROM domestic_withdrawals ORDER BY id");
+    SqlRows kept = Query("SELECT kind, cash_num, cost, account, phone, real_name, created_ms FROM domestic_withdrawals ORDER BY id");
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].Text(3), "pay@example.cn");
     EXPECT_EQ(kept[0].Text(4), "13800138000");
