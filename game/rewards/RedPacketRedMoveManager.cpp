@@ -2,8 +2,8 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
-#include "game/rewards/FromTemplate.h"
 #include "engine/Random.h"
+#include "game/rewards/FromTemplate.h"
 
 ENGINE_REGISTER_COMPONENT(RedPacketRedMoveManager, Gold);
 
